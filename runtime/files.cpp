@@ -1,0 +1,83 @@
+#include "files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace rt {
+
+namespace {
+std::filesystem::path PathOf(const Text& path)
+{
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+}  // namespace
+
+bool FileExists(const Text& path)
+{
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::exists(PathOf(path), ec);
+}
+
+bool IsRegularFile(const Text& path)
+{
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(path), ec);
+}
+
+bool WriteBytesToFile(const Text& path, ByteView bytes)
+{
+    if (path.empty()) return false;
+    QSaveFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<ByteSet> ReadRegularFile(const Text& path, std::size_t maxBytes)
+{
+    if (!IsRegularFile(path)) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(PathOf(path), ec);
+    if (ec || size > maxBytes) return std::nullopt;
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    ByteSet bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+    return bytes;
+}
+
+Text GetExecutablePath()
+{
+    if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath().toStdString();
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto u8 = self.u8string();
+    return Text(u8.begin(), u8.end());
+}
+
+Text GetExecutableName()
+{
+    return QFileInfo(QString::fromStdString(GetExecutablePath())).fileName().toStdString();
+}
+
+Text GetCurrentDirectory()
+{
+    return QDir::currentPath().toStdString();
+}
+
+}  // namespace rt

@@ -1,0 +1,33 @@
+#pragma once
+// Files, the running program's file and the current directory.
+
+#include "byte_set.h"
+#include "text.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace rt {
+
+// True when something exists at the path.
+bool FileExists(const Text& path);
+
+// True when the path names a regular file (not a folder, device or FIFO).
+bool IsRegularFile(const Text& path);
+
+// Writes the bytes as the whole file: to a file beside it first, then renamed
+// over it, so an existing file is replaced whole or left untouched. False when
+// the file could not be written.
+bool WriteBytesToFile(const Text& path, ByteView bytes);
+
+// The whole of a regular file, or nothing when it is no regular file, cannot
+// be read or is larger than maxBytes.
+std::optional<ByteSet> ReadRegularFile(const Text& path, std::size_t maxBytes);
+
+// The running program's file name without its folder, and its full path.
+Text GetExecutableName();
+Text GetExecutablePath();
+
+Text GetCurrentDirectory();
+
+}  // namespace rt

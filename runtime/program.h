@@ -1,0 +1,30 @@
+#pragma once
+// Program start and end, the message loop, and work handed to the
+// user-interface thread.
+
+#include <functional>
+
+namespace rt {
+
+// Creates the application and calls the program's entry routine, which ends
+// the program through ExitProgram.
+int StartProgram(int argc, char** argv, void (*entry)());
+
+// The routine that runs once when the program ends through ExitProgram.
+void RegisterFinaliser(void (*finaliser)());
+
+// Runs until the last window has closed or the loop is told to quit.
+int RunMessageLoop();
+
+// Runs the finaliser (once), then ends the process with the code.
+[[noreturn]] void ExitProgram(int code);
+
+// Runs the function on the user-interface thread, from any thread.
+void PostToUserInterface(std::function<void()> work);
+
+// Tests replace how the process ends; the hook must not return (throw).
+void SetExitHookForTesting(std::function<void(int)> hook);
+// Forgets the finaliser and whether it has run.
+void ResetFinaliserForTesting();
+
+}  // namespace rt
