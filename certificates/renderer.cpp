@@ -1,0 +1,30 @@
+#include "renderer.h"
+
+#include "built_in_pictures.h"
+#include "canvas.h"
+#include "canvas_globals.h"
+#include "certificate_templates.h"
+#include "layout_runner.h"
+#include "main_window_units.h"
+#include "template_catalogue.h"
+#include "windows.h"
+
+void RenderCertificate()
+{
+    rt::ClearCanvas(offscreenCanvas);
+
+    const int category = rt::GetCurrentIndex(MainWindowUnit(main_units::kCategoryList));
+    if (category < 0 || category >= kCategoryCount) return;  // no category: the visible canvas keeps its picture
+
+    const int index = rt::GetCurrentIndex(MainWindowUnit(main_units::kTemplateList));
+    const CertificateTemplate* chosen = FindTemplate(category, index);
+    if (!chosen) {
+        // A category without a template (after every category pick): show the
+        // cleared canvas, so that the screen and a save agree.
+        PresentCanvas();
+        return;
+    }
+
+    currentPicture = rt::LoadPicture(BuiltInPicture(chosen->background));
+    RunLayout(*chosen->layout);
+}

@@ -1,0 +1,211 @@
+#include "canvas.h"
+
+#include "canvas_widget.h"
+#include "picture_store.h"
+#include "unit_registry.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cmath>
+
+namespace rt {
+
+namespace detail {
+
+CanvasWidget::CanvasWidget(QWidget* parent, QSize size, std::uint32_t backColor)
+    : QWidget(parent), image(size, QImage::Format_RGB32)
+{
+    state.backColor = backColor;
+    Clear();
+}
+
+void CanvasWidget::Clear()
+{
+    image.fill(QColor::fromRgb(static_cast<QRgb>(state.backColor)));
+    update();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+}
+
+}  // namespace detail
+
+using detail::CanvasWidget;
+
+namespace {
+
+CanvasWidget* CanvasOf(UnitRef canvas) { return detail::WidgetAs<CanvasWidget>(canvas); }
+
+QColor ToColor(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xffffff)); }
+
+// The canvas font: "宋体" is drawn in an installed Song-style face.
+QFont CanvasFont(const detail::CanvasState& s)
+{
+    QFont font;
+    QStringList families;
+    if (s.fontName == "宋体" || s.fontName == "SimSun" || s.fontName.empty())
+        families = {"AR PL UMing CN", "AR PL UMing TW", "AR PL UMing HK", "AR PL New Sung", "Noto Serif CJK SC",
+                    "Noto Sans CJK SC", "WenQuanYi Zen Hei", "Droid Sans Fallback"};
+    else
+        families = {QString::fromStdString(s.fontName), "AR PL UMing CN", "Noto Sans CJK SC"};
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, (s.fontSize * 96 + 36) / 72));  // points at 96 DPI, rounded
+    font.setBold(s.fontBold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+}  // namespace
+
+void ClearCanvas(UnitRef canvas)
+{
+    if (CanvasWidget* c = CanvasOf(canvas)) c->Clear();
+}
+
+void DrawPicture(UnitRef canvas, PictureHandle picture, int left, int top, std::optional<int> width,
+                 std::optional<int> height)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    if (!c) return;
+    const bool stretched = width.has_value() || height.has_value();
+    std::optional<QSize> target;
+    if (stretched) target = QSize(width.value_or(0), height.value_or(0));
+    const QImage image = detail::DecodePicture(picture, target);
+    if (image.isNull()) return;
+    QPainter p(&c->image);
+    if (stretched) {
+        const QRect box(left, top, width.value_or(image.width()), height.value_or(image.height()));
+        if (box.width() <= 0 || box.height() <= 0) return;
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (image.size() == box.size()) p.drawImage(box.topLeft(), image);
+        else p.drawImage(box, image);
+    } else {
+        p.drawImage(left, top, image);
+    }
+    c->update();
+}
+
+void DrawRectangle(UnitRef canvas, int left, int top, int right, int bottom)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    if (!c) return;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1) return;
+    QPainter p(&c->image);
+    if (c->state.brushType != 0) p.fillRect(QRect(left, top, right - left, bottom - top), ToColor(c->state.fillColor));
+    p.setPen(QPen(ToColor(c->state.penColor), c->state.penWidth));
+    p.setBrush(Qt::NoBrush);
+    // The outline covers left..right-1 and top..bottom-1.
+    p.drawRect(left, top, right - left - 1, bottom - top - 1);
+    c->update();
+}
+
+void WriteTextAt(UnitRef canvas, int x, int y, std::string_view text)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    if (!c || text.empty()) return;
+    QPainter p(&c->image);
+    const QFont font = CanvasFont(c->state);
+    p.setFont(font);
+    p.setPen(ToColor(c->state.textColor));
+    const QFontMetrics metrics(font);
+    p.drawText(QPoint(x, y + metrics.ascent()),
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    c->update();
+}
+
+void WriteTextAt(UnitRef canvas, int x, int y, int value)
+{
+    WriteTextAt(canvas, x, y, std::to_string(value));
+}
+
+void CopyCanvasTo(UnitRef source, UnitRef target)
+{
+    CanvasWidget* from = CanvasOf(source);
+    CanvasWidget* to = CanvasOf(target);
+    if (!from || !to || from == to) return;
+    QPainter p(&to->image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, from->image);
+    p.end();
+    to->update();
+}
+
+ByteSet GetCanvasPicture(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    if (!c) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    if (!writer.write(c->image.convertToFormat(QImage::Format_RGB32))) return {};
+    return ByteSet(bytes.begin(), bytes.end());
+}
+
+int GetBrushType(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c ? c->state.brushType : 0;
+}
+void SetBrushType(UnitRef canvas, int type)
+{
+    if (CanvasWidget* c = CanvasOf(canvas)) c->state.brushType = type;
+}
+std::uint32_t GetTextColor(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c ? c->state.textColor : 0;
+}
+void SetTextColor(UnitRef canvas, std::uint32_t rgb)
+{
+    if (CanvasWidget* c = CanvasOf(canvas)) c->state.textColor = rgb & 0xffffff;
+}
+Text GetFontName(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c ? c->state.fontName : Text{};
+}
+void SetFontName(UnitRef canvas, std::string_view name)
+{
+    if (CanvasWidget* c = CanvasOf(canvas)) c->state.fontName = Text(name);
+}
+int GetFontSize(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c ? c->state.fontSize : 0;
+}
+void SetFontSize(UnitRef canvas, int points)
+{
+    if (CanvasWidget* c = CanvasOf(canvas)) c->state.fontSize = points;
+}
+bool GetFontBold(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c && c->state.fontBold;
+}
+void SetFontBold(UnitRef canvas, bool bold)
+{
+    if (CanvasWidget* c = CanvasOf(canvas)) c->state.fontBold = bold;
+}
+std::uint32_t GetBackColor(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c ? c->state.backColor : 0;
+}
+std::uint32_t GetPenColor(UnitRef canvas)
+{
+    CanvasWidget* c = CanvasOf(canvas);
+    return c ? c->state.penColor : 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,51 @@
+#pragma once
+// The runtime's record of loaded windows and their units.
+
+#include "text.h"
+#include "unit_def.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rt::detail {
+
+struct DialogState {
+    int dialogType = 0;
+    Text fileName;
+    Text filter;
+    Text defaultExtension;
+};
+
+struct UnitInstance {
+    const UnitDef* def = nullptr;
+    UnitKind kind = UnitKind::Window;
+    QPointer<QWidget> widget;  // none for a common dialog or a timer
+    QPointer<QTimer> timer;
+    DialogState dialog;
+    std::optional<UnitRef> routedTo;
+};
+
+struct WindowInstance {
+    int id = 0;
+    const WindowDef* def = nullptr;
+    QPointer<QWidget> widget;
+    std::vector<UnitInstance> units;  // unit id n is units[n - 1]; unit 1 is the window
+    bool open = false;
+};
+
+WindowInstance* FindWindowInstance(int id);
+UnitInstance* Resolve(UnitRef unit);
+QWidget* WidgetOf(UnitRef unit);
+
+template <typename W>
+W* WidgetAs(UnitRef unit)
+{
+    return qobject_cast<W*>(WidgetOf(unit));
+}
+
+}  // namespace rt::detail

@@ -1,0 +1,152 @@
+#include "unit_widgets.h"
+
+#include "built_in_pictures.h"
+#include "command_line.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace rt::detail {
+
+QPixmap BuiltInPixmap(std::string_view name)
+{
+    QPixmap pixmap;
+    if (name.empty()) return pixmap;
+    const auto bytes = BuiltInPicture(name);
+    pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
+    return pixmap;
+}
+
+WindowWidget::WindowWidget(QPixmap background) : background_(std::move(background)) {}
+
+void WindowWidget::paintEvent(QPaintEvent*)
+{
+    if (background_.isNull()) return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, background_);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* e)
+{
+    if (onClosed) onClosed();
+    e->accept();
+}
+
+PictureBoxWidget::PictureBoxWidget(QWidget* parent, QPixmap picture, bool dragsWindow)
+    : QWidget(parent), picture_(std::move(picture)), dragsWindow_(dragsWindow)
+{
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    p.drawPixmap(rect(), picture_);
+}
+
+void PictureBoxWidget::mousePressEvent(QMouseEvent* e)
+{
+    if (dragsWindow_ && e->button() == Qt::LeftButton) {
+        QWindow* handle = window()->windowHandle();
+        if (!(handle && handle->startSystemMove()))
+            dragOffset_ = e->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+        else
+            dragOffset_ = {};
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void PictureBoxWidget::mouseMoveEvent(QMouseEvent* e)
+{
+    if (dragsWindow_ && (e->buttons() & Qt::LeftButton) && !dragOffset_.isNull())
+        window()->move(e->globalPosition().toPoint() - dragOffset_);
+    QWidget::mouseMoveEvent(e);
+}
+
+ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)
+    : QWidget(parent), fill_(fill), outline_(outline)
+{
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), fill_);
+    p.setPen(outline_);
+    p.drawRect(0, 0, width() - 1, height() - 1);
+}
+
+GraphicButtonWidget::GraphicButtonWidget(QWidget* parent, QPixmap normal, QPixmap hover)
+    : QAbstractButton(parent), normal_(std::move(normal)), hover_(std::move(hover))
+{
+    setAttribute(Qt::WA_Hover);
+}
+
+void GraphicButtonWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QPixmap& pm = hovered_ && !hover_.isNull() ? hover_ : normal_;
+    if (!pm.isNull()) p.drawPixmap(0, 0, pm);
+}
+
+void GraphicButtonWidget::enterEvent(QEnterEvent* e)
+{
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void GraphicButtonWidget::leaveEvent(QEvent* e)
+{
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+HyperlinkWidget::HyperlinkWidget(QWidget* parent, QString address, std::vector<QColor> colors)
+    : QLabel(parent), address_(std::move(address)), colors_(std::move(colors))
+{
+    while (colors_.size() < 3) colors_.push_back(QColor(0, 0, 255));
+    setCursor(Qt::PointingHandCursor);
+    setText(address_);
+    Restyle();
+}
+
+void HyperlinkWidget::Restyle()
+{
+    const QColor& c = hovered_ ? colors_[2] : visited_ ? colors_[1] : colors_[0];
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+void HyperlinkWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        visited_ = true;
+        Restyle();
+        OpenAddress(address_.toStdString());
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+void HyperlinkWidget::enterEvent(QEnterEvent* e)
+{
+    hovered_ = true;
+    Restyle();
+    QLabel::enterEvent(e);
+}
+
+void HyperlinkWidget::leaveEvent(QEvent* e)
+{
+    hovered_ = false;
+    Restyle();
+    QLabel::leaveEvent(e);
+}
+
+}  // namespace rt::detail

@@ -1,0 +1,98 @@
+#pragma once
+// Widgets for the unit kinds that Qt has no close match for.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace rt::detail {
+
+QPixmap BuiltInPixmap(std::string_view name);
+
+// A top-level window with an optional background picture drawn at its own size.
+class WindowWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowWidget(QPixmap background);
+    std::function<void()> onClosed;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QPixmap background_;
+};
+
+// A picture stretched over the whole box; optionally moves its window when dragged.
+class PictureBoxWidget : public QWidget {
+    Q_OBJECT
+public:
+    PictureBoxWidget(QWidget* parent, QPixmap picture, bool dragsWindow);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    QPixmap picture_;
+    bool dragsWindow_;
+    QPoint dragOffset_;
+};
+
+// A filled rectangle with a one-pixel outline.
+class ShapeWidget : public QWidget {
+    Q_OBJECT
+public:
+    ShapeWidget(QWidget* parent, QColor fill, QColor outline);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor fill_, outline_;
+};
+
+// A button drawn from two pictures: normal, and while the pointer is over it.
+class GraphicButtonWidget : public QAbstractButton {
+    Q_OBJECT
+public:
+    GraphicButtonWidget(QWidget* parent, QPixmap normal, QPixmap hover);
+    bool hovered() const { return hovered_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    QPixmap normal_, hover_;
+    bool hovered_ = false;
+};
+
+// A link that opens its address when clicked, in its normal, visited and
+// hover colours.
+class HyperlinkWidget : public QLabel {
+    Q_OBJECT
+public:
+    HyperlinkWidget(QWidget* parent, QString address, std::vector<QColor> colors);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void Restyle();
+    QString address_;
+    std::vector<QColor> colors_;
+    bool visited_ = false;
+    bool hovered_ = false;
+};
+
+}  // namespace rt::detail

@@ -1,0 +1,166 @@
+// Units declared as tables: routed events, combo-box items, content changes,
+// cloned canvases and re-loading an open window.
+
+#include "canvas.h"
+#include "user_actions.h"
+#include "windows.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> calls;
+
+void OnSourceChanged() { calls.push_back("source-content"); }
+void OnTargetChanged() { calls.push_back("target-content"); }
+void OnListOwn() { calls.push_back("list-own"); }
+void OnListTarget() { calls.push_back("list-target"); }
+void OnCreated() { calls.push_back("created"); }
+void OnPressed(int x, int y, int) { calls.push_back("pressed " + std::to_string(x) + "," + std::to_string(y)); }
+
+const rt::WindowDef& TestWindow()
+{
+    using rt::Event;
+    using rt::UnitKind;
+    static const rt::WindowDef def{"UnitsTestWindow", {
+        {.name = "UnitsTestWindow", .kind = UnitKind::Window, .width = 300, .height = 200,
+         .events = {{Event::WindowCreated, &OnCreated}}},
+        {.name = "label", .kind = UnitKind::TransparentLabel, .parent = "UnitsTestWindow", .left = 0, .top = 0,
+         .width = 100, .height = 20, .events = {{Event::LeftButtonPressed, &OnPressed}}},
+        {.name = "source", .kind = UnitKind::EditBox, .parent = "UnitsTestWindow", .left = 0, .top = 30, .width = 100,
+         .height = 20, .events = {{Event::ContentChanged, &OnSourceChanged}}},
+        {.name = "plain", .kind = UnitKind::EditBox, .parent = "UnitsTestWindow", .left = 0, .top = 60, .width = 100,
+         .height = 20},
+        {.name = "target", .kind = UnitKind::EditBox, .parent = "UnitsTestWindow", .left = 0, .top = 90, .width = 100,
+         .height = 20, .events = {{Event::ContentChanged, &OnTargetChanged}}},
+        {.name = "list", .kind = UnitKind::ComboBox, .parent = "UnitsTestWindow", .left = 120, .top = 0, .width = 100,
+         .height = 20, .items = {"a", "b", "c"}, .events = {{Event::ItemSelected, &OnListOwn}}},
+        {.name = "targetList", .kind = UnitKind::ComboBox, .parent = "UnitsTestWindow", .left = 120, .top = 30,
+         .width = 100, .height = 20, .items = {"x"}, .events = {{Event::ItemSelected, &OnListTarget}}},
+        {.name = "canvas", .kind = UnitKind::Canvas, .parent = "panel", .left = 5, .top = 5, .width = 50, .height = 40,
+         .looks = {.backColor = 0xffffff}},
+        {.name = "panel", .kind = UnitKind::ShapeBox, .parent = "UnitsTestWindow", .left = 120, .top = 60,
+         .width = 100, .height = 100, .looks = {.outlineColor = 0x80a080}},
+    }};
+    return def;
+}
+
+class UnitsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calls.clear();
+        window = rt::LoadWindow(TestWindow());
+        calls.clear();
+    }
+    void TearDown() override
+    {
+        rt::CloseWindow(window);
+        QApplication::processEvents();
+    }
+    rt::UnitRef U(std::string_view name) { return rt::FindUnit(window, name); }
+    rt::UnitRef window;
+};
+
+TEST_F(UnitsTest, RoutedEventsRunTheSourcesOwnHandlerThenTheTargets)
+{
+    rt::RedirectEvents(U("source"), U("target"));
+    rt::RedirectEvents(U("plain"), U("target"));
+    rt::RedirectEvents(U("list"), U("targetList"));
+
+    rt::TypeText(U("source"), "x");
+    rt::TypeText(U("plain"), "y");
+    rt::PickItem(U("list"), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"source-content", "target-content", "target-content", "list-own",
+                                               "list-target"}));
+}
+
+TEST_F(UnitsTest, ContentWritesFireContentChangedOnceLikeTyping)
+{
+    rt::SetContent(U("target"), "written");
+    rt::TypeText(U("target"), "typed");
+    rt::SetContent(U("target"), "typed");  // same text again still fires
+    EXPECT_EQ(calls, (std::vector<std::string>{"target-content", "target-content", "target-content"}));
+    EXPECT_EQ(rt::GetContent(U("target")), "typed");
+}
+
+TEST_F(UnitsTest, ItemsChangeWithoutFiringAndKeepNoCurrentItem)
+{
+    const rt::UnitRef list = U("list");
+    EXPECT_EQ(rt::GetCurrentIndex(list), 0);
+    rt::ClearItems(list);
+    EXPECT_EQ(rt::GetCurrentIndex(list), -1);
+    rt::AddItem(list, "one", 1);
+    rt::AddItem(list, "two", 2);
+    EXPECT_EQ(rt::GetCurrentIndex(list), -1);
+    EXPECT_EQ(rt::GetItemCount(list), 2);
+    EXPECT_EQ(rt::GetItemText(list, 1), "two");
+    EXPECT_EQ(rt::GetItemValue(list, 1), 2);
+    EXPECT_EQ(rt::GetItemText(list, -1), "");
+    EXPECT_EQ(rt::GetItemText(list, 2), "");
+    EXPECT_TRUE(calls.empty());
+
+    rt::PickItem(list, 0);
+    rt::PickItem(list, 0);  // the same item again fires too
+    EXPECT_EQ(calls, (std::vector<std::string>{"list-own", "list-own"}));
+    EXPECT_EQ(rt::GetCurrentIndex(list), 0);
+}
+
+TEST_F(UnitsTest, DisabledUnitsTakeNoInput)
+{
+    rt::SetDisabled(U("target"), true);
+    EXPECT_TRUE(rt::GetDisabled(U("target")));
+    rt::TypeText(U("target"), "ignored");
+    EXPECT_EQ(rt::GetContent(U("target")), "");
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UnitsTest, LeftButtonPressGivesItsPosition)
+{
+    rt::PressLeftButton(U("label"), 7, 9);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pressed 7,9"}));
+}
+
+TEST_F(UnitsTest, UnitsLieInTheirContainer)
+{
+    EXPECT_EQ(rt::GetLeft(U("canvas")), 5);
+    EXPECT_EQ(rt::GetTop(U("canvas")), 5);
+    EXPECT_EQ(rt::GetWidth(U("panel")), 100);
+}
+
+TEST_F(UnitsTest, ClonedCanvasHasTheSizeAndPropertiesAndTakesDrawingWhileHidden)
+{
+    const rt::UnitRef canvas = U("canvas");
+    rt::SetTextColor(canvas, 0x123456);
+    const rt::UnitRef clone = rt::CloneUnit(canvas);
+    ASSERT_TRUE(clone);
+    EXPECT_NE(clone, canvas);
+    EXPECT_EQ(rt::GetWidth(clone), 50);
+    EXPECT_EQ(rt::GetHeight(clone), 40);
+    EXPECT_EQ(rt::GetTextColor(clone), 0x123456u);
+    rt::SetVisible(clone, false);
+    rt::SetBrushType(clone, 1);
+    rt::DrawRectangle(clone, 0, 0, 50, 40);
+    const rt::ByteSet drawn = rt::GetCanvasPicture(clone);
+    EXPECT_NE(drawn, rt::GetCanvasPicture(canvas));
+    rt::CopyCanvasTo(clone, canvas);
+    EXPECT_EQ(rt::GetCanvasPicture(canvas), drawn);
+}
+
+TEST_F(UnitsTest, LoadingAnOpenWindowAgainRaisesCreatedWithoutASecondWindow)
+{
+    const rt::UnitRef again = rt::LoadWindow(TestWindow());
+    EXPECT_EQ(again, window);
+    EXPECT_EQ(calls, (std::vector<std::string>{"created"}));
+    rt::CloseWindow(window);
+    QApplication::processEvents();
+    EXPECT_FALSE(rt::FindWindow("UnitsTestWindow"));
+    window = rt::LoadWindow(TestWindow());
+    EXPECT_NE(window, again);
+}
+
+}  // namespace
