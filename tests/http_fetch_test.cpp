@@ -52,7 +52,9 @@ TEST(FetchUrlTest, ReturnsOnlyCompleteSuccessfulBodiesWithinTheLimits)
         const auto result = rt::FetchUrl(c.url, 500, 4096);
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);  // the time-out holds
         ASSERT_EQ(result.has_value(), c.body.has_value());
-        if (c.body) EXPECT_EQ(std::string(result->begin(), result->end()), *c.body);
+        if (c.body) {
+            EXPECT_EQ(std::string(result->begin(), result->end()), *c.body);
+        }
     }
     EXPECT_EQ(server.RequestCount("/quorrin/zhengjian.txt"), 1);
     EXPECT_EQ(server.RequestCount("/missing"), 1);

@@ -1,8 +1,11 @@
 #include "support/loopback_http_server.h"
+#include "http_fetch.h"
 #include "transfer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,8 @@ using namespace std::chrono_literals;
 using testsupport::LoopbackHttpServer;
 
 using Event = std::array<std::int32_t, 5>;
+
+constexpr std::int32_t CURLE_PEER_FAILED_VERIFICATION_CODE = 60;  // libcurl's result code
 
 // Notifications arrive on the transfer's thread through a plain function.
 struct EventLog {
@@ -201,10 +206,12 @@ TEST_F(TransferTest, CompleteDownloadReportsSizeThenFinishedAndLandsInPlace)
         std::size_t size;
         std::size_t chunk;
         bool replacesExisting;
+        bool chunked;  // the size is known only at the end
     } cases[] = {
-        {"empty file", 0, 0, false},
-        {"one byte", 1, 0, false},
-        {"in many pieces over an older file", 300000, 65536, true},
+        {"empty file", 0, 0, false, false},
+        {"one byte", 1, 0, false, false},
+        {"in many pieces over an older file", 300000, 65536, true, false},
+        {"chunked coding", 100000, 30000, false, true},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -214,6 +221,7 @@ TEST_F(TransferTest, CompleteDownloadReportsSizeThenFinishedAndLandsInPlace)
         route.body = Bytes(c.size, static_cast<unsigned>(round));
         route.chunkSize = c.chunk;
         route.chunkPause = c.chunk ? 5ms : 0ms;
+        route.chunkedEncoding = c.chunked;
         server.SetRoute(path, route);
         const QString target = QString::fromStdString(settings.localPath);
         if (c.replacesExisting) WriteFile(target, "the older build");
@@ -266,6 +274,8 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
     using Reply = LoopbackHttpServer::Reply;
     auto unannounced = route(Reply::Body, 200, 3000);
     unannounced.announceLength = false;
+    auto chunkedCut = route(Reply::CutHalfway, 200, 30000, 5000);
+    chunkedCut.chunkedEncoding = true;
     const Case cases[] = {
         {"not found", Setup::Route, route(Reply::Body, 404, 100), rt::TransferHttpStatus, 404, 20000, 20000},
         {"server error", Setup::Route, route(Reply::Body, 500, 100), rt::TransferHttpStatus, 500, 20000, 20000},
@@ -273,6 +283,7 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
         {"cut halfway", Setup::Route, route(Reply::CutHalfway, 200, 100000), rt::TransferIncomplete, 0, 20000, 20000},
         {"closed without an answer", Setup::Route, route(Reply::CloseAtOnce, 200, 0), rt::TransferIncomplete, 0,
          20000, 20000},
+        {"chunked and cut", Setup::Route, chunkedCut, rt::TransferIncomplete, 0, 20000, 20000},
         {"length never announced", Setup::Route, unannounced, rt::TransferIncomplete, 0, 20000, 20000},
         {"never answers", Setup::Route, route(Reply::NeverAnswer, 200, 0), rt::TransferTimedOut, 0, 300, 20000},
         {"stalls in the body", Setup::Route, route(Reply::Body, 200, 4000, 1000, 5000ms), rt::TransferTimedOut, 0,
@@ -305,11 +316,60 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back()[0], rt::TransferFailed);
         EXPECT_EQ(events.back()[2], c.error);
-        if (c.detail != 0) EXPECT_EQ(events.back()[3], c.detail);
+        if (c.detail != 0) {
+            EXPECT_EQ(events.back()[3], c.detail);
+        }
         for (const auto& e : events) EXPECT_NE(e[0], rt::TransferFinished);
         EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
         EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
     }
+}
+
+TEST_F(TransferTest, UntrustedCertificateIsRefused)
+{
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty()) GTEST_SKIP() << "no openssl command to serve https";
+    QTemporaryDir keys;
+    ASSERT_TRUE(keys.isValid());
+    const QString key = keys.filePath("key.pem"), certificate = keys.filePath("certificate.pem");
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                         "-keyout", key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                         "subjectAltName=IP:127.0.0.1"});
+    ASSERT_TRUE(make.waitForFinished(20000));
+    ASSERT_EQ(make.exitCode(), 0);
+
+    // A self-signed server on loopback, which would answer every request.
+    const auto port = std::to_string(LoopbackHttpServer::UnusedPort());
+    QProcess tls;
+    tls.start(openssl, {"s_server", "-accept", QString::fromStdString("127.0.0.1:" + port), "-cert", certificate,
+                        "-key", key, "-www"});
+    ASSERT_TRUE(tls.waitForStarted());
+    const auto ready = std::chrono::steady_clock::now() + 10s;
+    QByteArray said;
+    while (!said.contains("ACCEPT") && std::chrono::steady_clock::now() < ready) {
+        tls.waitForReadyRead(100);
+        said += tls.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("ACCEPT")) << said.toStdString();
+
+    const QString target = QString::fromStdString(settings.localPath);
+    WriteFile(target, "the older build");
+    settings.sourceAddress = "https://127.0.0.1:" + port + "/quorrin/Vellumo.exe";
+    ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+    ASSERT_TRUE(log.WaitForEnd(15s));
+    const auto events = log.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0][0], rt::TransferFailed);
+    EXPECT_EQ(events[0][2], rt::TransferInsecure);
+    EXPECT_EQ(events[0][3], CURLE_PEER_FAILED_VERIFICATION_CODE);
+    EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
+    EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
+
+    EXPECT_FALSE(rt::FetchUrl("https://127.0.0.1:" + port + "/quorrin/zhengjian.txt", 5000, 4096).has_value());
+
+    tls.kill();
+    tls.waitForFinished();
 }
 
 TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)

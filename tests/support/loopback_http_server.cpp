@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace testsupport {
@@ -219,19 +220,31 @@ void LoopbackHttpServer::Serve(int client)
     case Reply::Body:
     case Reply::CutHalfway: {
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
-        if (route.announceLength) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+        if (route.chunkedEncoding)
+            head += "Transfer-Encoding: chunked\r\n";
+        else if (route.announceLength)
+            head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
         for (const auto& [name, value] : route.headers) head += name + ": " + value + "\r\n";
         head += "Connection: close\r\n\r\n";
         std::string_view body = route.body;
-        if (route.reply == Reply::CutHalfway) body = body.substr(0, body.size() / 2);
+        const bool cut = route.reply == Reply::CutHalfway;
+        if (cut) body = body.substr(0, body.size() / 2);
         if (!Send(client, head)) break;
         const std::size_t piece = route.chunkSize == 0 ? std::max<std::size_t>(body.size(), 1) : route.chunkSize;
-        while (!body.empty()) {
+        bool sent = true;
+        while (sent && !body.empty()) {
             const auto part = body.substr(0, piece);
-            if (!Send(client, part)) break;
+            if (route.chunkedEncoding) {
+                char size[32];
+                std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+                sent = Send(client, size) && Send(client, part) && Send(client, "\r\n");
+            } else {
+                sent = Send(client, part);
+            }
             body.remove_prefix(part.size());
-            if (route.chunkPause.count() > 0 && !PauseUnlessStopping(route.chunkPause)) break;
+            if (sent && route.chunkPause.count() > 0) sent = PauseUnlessStopping(route.chunkPause);
         }
+        if (sent && route.chunkedEncoding && !cut) Send(client, "0\r\n\r\n");
         break;
     }
     }

@@ -37,6 +37,9 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         // Without Content-Length the body ends where the connection closes.
         bool announceLength = true;
+        // Chunked transfer coding instead of Content-Length; each piece is a
+        // chunk, and a body cut halfway lacks the closing chunk.
+        bool chunkedEncoding = false;
     };
 
     explicit LoopbackHttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60),
