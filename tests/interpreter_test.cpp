@@ -2,6 +2,7 @@
 #include "script.h"
 #include "text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +205,38 @@ TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)
         QFile::remove(program);
         QFile::remove(folder.filePath(otherName));
     }
+}
+
+TEST_F(UpdateScriptTest, EndsTheProgramWaitingForItAndStillFinishes)
+{
+    // The program: a shell under the program's name that runs the script in
+    // the foreground and waits for it, as the program does.
+    const std::string name = UniqueName("vlm-waiting");
+    const QString qname = QString::fromStdString(name);
+    const QString program = folder.filePath(qname);
+    ASSERT_TRUE(QFile::copy("/bin/sh", program));
+    ASSERT_TRUE(QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner));
+    Write(folder.filePath("RIVIDI5.exe.tmp"), "#!/bin/sh\ntouch restarted\n");
+    const QString script = folder.filePath("5update.bat");
+    const auto bytes = Gbk({"@echo off", "Taskkill /f /im " + name, "Del " + name, "ren RIVIDI5.exe.tmp " + name,
+                            "start " + name, "Del %0", "Exit"});
+    Write(script, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+
+    QProcess waiting;
+    waiting.setWorkingDirectory(folder.path());
+    waiting.start(program, {"-c", "\"$0\" \"$1\"; touch survived",
+                            QCoreApplication::applicationDirPath() + "/vellumo-cmd", script});
+    ASSERT_TRUE(waiting.waitForStarted());
+    ASSERT_TRUE(waiting.waitForFinished(10000));
+    EXPECT_EQ(waiting.exitStatus(), QProcess::CrashExit);
+
+    ASSERT_TRUE(WaitForFile(folder.filePath("restarted")));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (QFileInfo::exists(script) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(QFileInfo::exists(script));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("survived")));
+    EXPECT_EQ(Read(program), QByteArray("#!/bin/sh\ntouch restarted\n"));
 }
 
 TEST_F(UpdateScriptTest, RefusesNamesOutsideTheFolderAndSkipsUnknownCommands)

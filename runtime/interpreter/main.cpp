@@ -11,13 +11,16 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <unistd.h>
 #endif
 
 int main(int argc, char** argv)
 {
     if (argc != 2) return 2;
 #ifndef _WIN32
-    // The program that waits for the script may be ended by it.
+    // The program that waits for the script may be ended by it: the script
+    // goes on in a session of its own, deaf to the program's terminal.
+    ::setsid();
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 #endif
