@@ -161,16 +161,43 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     return length;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// True, and marks the job timed out, when it has waited too long: for the
+// response headers since the start, or for more of the body.
+bool Stalled(TransferJob& job)
 {
-    auto& job = *static_cast<TransferJob*>(user);
-    if (job.cancelled.load()) return 1;
     const long limit = job.headersDone ? job.stallTimeoutMs : job.responseTimeoutMs;
-    if (limit > 0 && TransferJob::Clock::now() - job.lastActivity > std::chrono::milliseconds(limit)) {
+    if (limit > 0 && TransferJob::Clock::now() - job.lastActivity > std::chrono::milliseconds(limit))
         job.timedOut = true;
-        return 1;
+    return job.timedOut;
+}
+
+// Runs the request in short slices so that a release or a time-out stops it
+// within one slice, even while the server says nothing.
+CURLcode Perform(TransferJob& job, CURL* curl)
+{
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_RECV_ERROR;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                    if (message->msg == CURLMSG_DONE) result = message->data.result;
+                break;
+            }
+            if (job.cancelled.load() || Stalled(job)) break;
+            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        }
+        curl_multi_remove_handle(multi, curl);
     }
-    return 0;
+    curl_multi_cleanup(multi);
+    return result;
 }
 
 TransferError ErrorOf(CURLcode result)
@@ -245,14 +272,11 @@ void RunTransfer(TransferJob& job)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headerContext);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (job.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     if (job.bufferSize > 0) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, job.bufferSize);
 
     job.lastActivity = TransferJob::Clock::now();
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = Perform(job, curl);
 
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

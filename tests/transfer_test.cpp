@@ -374,31 +374,63 @@ TEST_F(TransferTest, UntrustedCertificateIsRefused)
 
 TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)
 {
-    LoopbackHttpServer::Route route;
-    route.body = Bytes(2 * 1024 * 1024, 3);
-    route.chunkSize = 16 * 1024;
-    route.chunkPause = 50ms;  // about six seconds in all
-    server.SetRoute("/slow", route);
-    settings.sourceAddress = server.Url("/slow");
-    ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+    LoopbackHttpServer::Route slow;
+    slow.body = Bytes(2 * 1024 * 1024, 3);
+    slow.chunkSize = 16 * 1024;
+    slow.chunkPause = 50ms;  // about six seconds in all
+    server.SetRoute("/slow", slow);
+    LoopbackHttpServer::Route silent;
+    silent.reply = LoopbackHttpServer::Reply::NeverAnswer;
+    server.SetRoute("/silent", silent);
 
-    // One transfer per object at a time.
-    EXPECT_FALSE(rt::StartTransfer(transfer, settings));
+    const struct {
+        const char* name;
+        const char* path;
+        bool bodyFlows;
+    } cases[] = {
+        {"while the body flows", "/slow", true},
+        {"while the server says nothing", "/silent", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(log.mutex);
+            log.events.clear();
+        }
+        settings.sourceAddress = server.Url(c.path);
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings));
 
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (rt::BytesTransferred(transfer) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_GT(rt::BytesTransferred(transfer), 0);
-    ASSERT_FALSE(FilesIn(dir).isEmpty());  // the partial file
+        // One transfer per object at a time.
+        EXPECT_FALSE(rt::StartTransfer(transfer, settings));
 
-    rt::ReleaseTransfer(transfer);
-    EXPECT_EQ(transfer.handle, nullptr);
-    EXPECT_EQ(rt::BytesTransferred(transfer), 0);
-    const auto events = log.Events();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0][0], rt::TransferSizeKnown);
-    EXPECT_EQ(events[0][2], static_cast<std::int32_t>(route.body.size()));
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        if (c.bodyFlows) {
+            while (rt::BytesTransferred(transfer) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_GT(rt::BytesTransferred(transfer), 0);
+        } else {
+            while (server.RequestCount(c.path) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_EQ(server.RequestCount(c.path), 1);
+        }
+        ASSERT_FALSE(FilesIn(dir).isEmpty());  // the partial file
+
+        // Well before the 20-second time-outs could end it.
+        const auto released = std::chrono::steady_clock::now();
+        rt::ReleaseTransfer(transfer);
+        EXPECT_LT(std::chrono::steady_clock::now() - released, 5s);
+        EXPECT_EQ(transfer.handle, nullptr);
+        EXPECT_EQ(rt::BytesTransferred(transfer), 0);
+        const auto events = log.Events();
+        if (c.bodyFlows) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0][0], rt::TransferSizeKnown);
+            EXPECT_EQ(events[0][2], static_cast<std::int32_t>(slow.body.size()));
+        } else {
+            EXPECT_TRUE(events.empty());
+        }
+        EXPECT_TRUE(FilesIn(dir).isEmpty());
+    }
 
     rt::ReleaseTransfer(transfer);  // twice
     rt::FileTransfer neverStarted;
