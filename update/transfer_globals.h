@@ -7,7 +7,7 @@
 extern rt::TransferSettings* transferSettings;
 extern rt::FileTransfer* transferObject;
 // Total size of the download in bytes; 0 until the transfer reports it.
-// Written on the transfer's thread, read by the progress timer.
+// Set on the user-interface thread from the transfer's notification.
 extern double downloadTotal;
 
 // Builds the settings record with its defaults and an empty transfer object.
