@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -327,17 +329,20 @@ TEST_P(CompanionFormsTest, TheFormOpensBesideTheMainWindow)
 {
     struct Placement {
         int mainLeft;
-        int mainWidth;
-        bool right;  // expected side
+        bool right;  // the side the form is expected on
     };
-    // The offscreen screen is 800 pixels wide.
-    for (const Placement& p : {Placement{0, 300, true}, Placement{440, 300, false}}) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int kMainWidth = 300;
+    const int formWidth = GetParam().definition().units.front().width;
+    ASSERT_GE(area.width(), kMainWidth + 8 + formWidth) << "the screen has room for the form on either side";
+    // Room at the right; then the main window at the screen's right edge.
+    for (const Placement& p : {Placement{area.left(), true}, Placement{area.right() + 1 - kMainWidth, false}}) {
         SCOPED_TRACE(p.mainLeft);
         for (const FormCase& c : FormCases())
             while (const rt::UnitRef form = rt::FindWindow(c.places->form)) rt::CloseWindow(form);
         rt::SetLeft(main, p.mainLeft);
-        rt::SetTop(main, 20);
-        rt::SetWidth(main, p.mainWidth);
+        rt::SetTop(main, area.top() + 20);
+        rt::SetWidth(main, kMainWidth);
         PickCompanionTemplate();
         const rt::UnitRef form = Form();
         ASSERT_TRUE(form);
@@ -345,6 +350,7 @@ TEST_P(CompanionFormsTest, TheFormOpensBesideTheMainWindow)
             EXPECT_GE(rt::GetLeft(form), rt::GetLeft(main) + rt::GetWidth(main));
         else
             EXPECT_LE(rt::GetLeft(form) + rt::GetWidth(form), rt::GetLeft(main));
+        EXPECT_TRUE(area.contains(QRect(rt::GetLeft(form), rt::GetTop(form), rt::GetWidth(form), rt::GetHeight(form))));
         EXPECT_EQ(rt::GetTop(form), rt::GetTop(main));
     }
 
