@@ -36,12 +36,12 @@ namespace {
 
 using rt::UnitKind;
 
+std::vector<std::string_view> Items(std::span<const std::string_view> names) { return {names.begin(), names.end()}; }
+
 // A main window with the units and the event wiring of the program's own: the
 // category list refills the templates, a template pick enables the boxes and
 // is routed to the sex list's render, the name and age boxes to the photo
 // path's, and the browse and make buttons.
-std::vector<std::string_view> Items(std::span<const std::string_view> names) { return {names.begin(), names.end()}; }
-
 const rt::WindowDef& WiredMainWindow()
 {
     using rt::Event;
