@@ -33,6 +33,8 @@ QColor Alpha(QColor c, int a)
     return c;
 }
 
+const QColor kSealRed(0xd0, 0x1c, 0x1c);
+
 // The layout's field places by source; the second name is the sentence's blank.
 struct Places {
     std::optional<QPoint> name, name2, sex, age, number, year, month, day, office;
@@ -319,19 +321,11 @@ QPainterPath PanelShape(const Card& c, int style, double right)
     return path;
 }
 
-void DrawGeneral(QPainter& p, const Card& c)
+// Styles 0 to 4: a coloured panel of some outline, the motif in a medallion
+// above the title.
+void LeftPanel(QPainter& p, const Card& c, int style)
 {
-    const int style = (c.t.index + c.t.category) % 5;
     const bool lightPanel = style == 3;
-    const QColor paper = kit::Mix(Qt::white, c.primary, 0.035);
-    PaperGround(p, c, paper);
-
-    // Right panel: a faint pattern and the motif as a watermark.
-    kit::FillPattern(p, QRectF(240, 8, c.w - 248, c.vh - 16), c.text.pattern, Alpha(c.primary, 16), c.seed);
-    kit::Watermark(p, Q(c.text.motif), QRectF(250, 110, 240, 150),
-                   kit::Font(IsWideGlyph(Q(c.text.motif)) ? Face::Kai : Face::Symbol, 130), Alpha(c.primary, 20), -8);
-
-    // Left panel.
     const double right = 236;
     const QPainterPath panel = PanelShape(c, style, right);
     p.save();
@@ -356,8 +350,6 @@ void DrawGeneral(QPainter& p, const Card& c)
 
     const QColor onPanel = lightPanel ? kit::Mix(c.primary, Qt::black, 0.3) : QColor(Qt::white);
     const double cx = style == 2 ? 116 : 122;
-
-    // Head line, motif, title and subtitle.
     kit::CentredText(p, CategoryOf(c.t) + "  ·  CERTIFICATE", QRectF(cx - 100, 16, 200, 14),
                      kit::Font(Face::Ming, 10, true), Alpha(onPanel, 210));
     const QColor medalFill = lightPanel ? c.primary : kit::Mix(c.accent, c.primary, 0.15);
@@ -375,7 +367,138 @@ void DrawGeneral(QPainter& p, const Card& c)
     p.restore();
     // A red seal on a light panel, an embossed gold one on a dark panel.
     IssuerWithSeal(p, c, QPointF(cx, c.vh - 44), 196, onPanel, 30,
-                   lightPanel ? QColor(0xd0, 0x1c, 0x1c) : kit::Mix(c.accent, QColor(0xff, 0xe9, 0xa8), 0.5));
+                   lightPanel ? kSealRed : kit::Mix(c.accent, QColor(0xff, 0xe9, 0xa8), 0.5));
+}
+
+// Style 5: a patterned stripe down the edge, the title in one tall column.
+void LeftVertical(QPainter& p, const Card& c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF stripe(8, 8, 34, c.vh - 16);
+    p.fillRect(stripe, c.primary);
+    kit::FillPattern(p, stripe, c.text.pattern, Alpha(Qt::white, 60), c.seed);
+    p.setPen(QPen(c.accent, 2));
+    p.drawLine(QPointF(45, 8), QPointF(45, c.vh - 8));
+    p.setPen(QPen(c.primary, 0.8));
+    p.drawLine(QPointF(236, 14), QPointF(236, c.vh - 14));
+    p.translate(25, c.vh / 2.0);
+    p.rotate(-90);
+    p.setFont(kit::Font(Face::Serif, 11, true));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(-c.vh / 2.0 + 10, -8, c.vh - 20, 16), Qt::AlignCenter, Q(c.text.subtitle).toUpper());
+    p.restore();
+    kit::Watermark(p, Q(c.text.motif), QRectF(50, 40, 186, 200),
+                   kit::Font(IsWideGlyph(Q(c.text.motif)) ? Face::Kai : Face::Symbol, 170), Alpha(c.primary, 26));
+    Medallion(p, QPointF(96, 66), 32, c.primary, c.accent, Q(c.text.motif), Qt::white, c.seed);
+    kit::CentredText(p, CategoryOf(c.t), QRectF(56, 104, 80, 16), kit::Font(Face::Kai, 14, true), c.Ink());
+    const int n = static_cast<int>(c.title.size());
+    const double step = std::min(56.0, (c.vh - 50.0) / n);
+    const double top = std::max(16.0, (c.vh - step * n) / 2 - 6);
+    kit::VerticalText(p, c.title, 190, top, top + step * n, kit::Font(Face::Kai, 54, true), c.primary);
+    const QString issuer = Q(c.text.issuer);
+    kit::Seal(p, QPointF(98, c.vh - 84), 30, kSealRed, issuer.left(10), "★", "专用章", 12);
+    kit::CentredText(p, "颁发单位", QRectF(50, c.vh - 46, 96, 12), kit::Font(Face::Ming, 10), c.Ink());
+    kit::CentredText(p, issuer, QRectF(50, c.vh - 33, 96, 16), kit::Font(Face::Ming, 12, true), c.Ink());
+}
+
+// Style 6: a ribbon across the left side carries the title over a sunburst.
+void LeftBanner(QPainter& p, const Card& c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(8, 8, 230, c.vh - 16);
+    p.setClipRect(area);
+    QRadialGradient g(QPointF(122, 110), 170);
+    g.setColorAt(0, kit::Mix(c.accent, Qt::white, 0.55));
+    g.setColorAt(1, kit::Mix(c.accent, c.primary, 0.25));
+    p.fillRect(area, g);
+    kit::FillPattern(p, QRectF(8, 8, 230, 240), kit::Pattern::Rays, Alpha(Qt::white, 70), c.seed);
+    p.restore();
+    EmblemGlyph(p, Q(c.text.motif), QPointF(122, 70), 80, kit::Mix(c.primary, Qt::white, 0.2),
+                kit::Mix(c.primary, Qt::black, 0.3), Alpha(Qt::white, 220));
+    // The ribbon with folded ends.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(122, 150);
+    p.rotate(-6);
+    const QColor dark = kit::Mix(c.primary, Qt::black, 0.35);
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    for (int side : {-1, 1}) {
+        QPolygonF tail;
+        tail << QPointF(side * 96, -12) << QPointF(side * 124, -12) << QPointF(side * 112, 6) << QPointF(side * 124, 24)
+             << QPointF(side * 96, 24);
+        p.drawPolygon(tail);
+    }
+    QLinearGradient rg(0, -26, 0, 26);
+    rg.setColorAt(0, kit::Mix(c.primary, Qt::white, 0.15));
+    rg.setColorAt(1, kit::Mix(c.primary, Qt::black, 0.15));
+    p.setBrush(rg);
+    p.drawRect(QRectF(-106, -26, 212, 44));
+    p.restore();
+    p.save();
+    p.translate(122, 150);
+    p.rotate(-6);
+    kit::OutlinedText(p, c.title, QRectF(-100, -26, 200, 44), kit::Font(Face::Kai, 34, true), Qt::white, dark, 2);
+    p.restore();
+    kit::CentredText(p, Q(c.text.subtitle), QRectF(18, 186, 208, 16), kit::Font(Face::Script, 17), c.Ink());
+    IssuerWithSeal(p, c, QPointF(122, c.vh - 40), 200, c.Ink(), 28, kSealRed);
+}
+
+// Style 7: the motif large in a coloured cap, the title below on paper.
+void LeftBigEmblem(QPainter& p, const Card& c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath cap;
+    cap.moveTo(8, 8);
+    cap.lineTo(236, 8);
+    cap.lineTo(236, 118);
+    cap.quadTo(122, 150, 8, 118);
+    cap.closeSubpath();
+    QLinearGradient g(0, 8, 0, 140);
+    g.setColorAt(0, kit::Mix(c.primary, Qt::white, 0.1));
+    g.setColorAt(1, kit::Mix(c.primary, Qt::black, 0.2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(cap);
+    p.setClipPath(cap);
+    kit::FillPattern(p, QRectF(8, 8, 228, 140), c.text.pattern, Alpha(Qt::white, 40), c.seed);
+    p.restore();
+    EmblemGlyph(p, Q(c.text.motif), QPointF(122, 70), 78, kit::Mix(c.accent, Qt::white, 0.3), c.accent,
+                Alpha(Qt::black, 90));
+    kit::CentredText(p, CategoryOf(c.t), QRectF(16, 14, 80, 14), kit::Font(Face::Ming, 10, true), Alpha(Qt::white, 220));
+    kit::OutlinedText(p, c.title, QRectF(14, 148, 216, 46), kit::Font(Face::Sans, 36, true), c.primary, Qt::white, 0);
+    kit::CentredText(p, Q(c.text.subtitle), QRectF(14, 194, 216, 14), kit::Font(Face::Gothic, 11, true), c.Ink());
+    kit::GuillocheBand(p, QRectF(30, 212, 184, 10), Alpha(c.primary, 120), 3, 8, 0.3);
+    IssuerWithSeal(p, c, QPointF(122, c.vh - 40), 200, c.Ink(), 28, kSealRed);
+    p.save();
+    p.setPen(QPen(c.primary, 0.8));
+    p.drawLine(QPointF(238, 14), QPointF(238, c.vh - 14));
+    p.restore();
+}
+
+void DrawGeneral(QPainter& p, const Card& c)
+{
+    // Eight ways to dress the left side; the six templates of a category
+    // each get a different one.
+    const int style = (c.t.index * 5 + c.t.category * 3) % 8;
+    const QColor paper = kit::Mix(Qt::white, c.primary, 0.035);
+    PaperGround(p, c, paper);
+
+    // Right panel: a faint pattern and the motif as a watermark.
+    const bool filled = c.text.pattern == kit::Pattern::Checks || c.text.pattern == kit::Pattern::Stripes;
+    kit::FillPattern(p, QRectF(240, 8, c.w - 248, c.vh - 16), c.text.pattern, Alpha(c.primary, filled ? 9 : 16), c.seed);
+    kit::Watermark(p, Q(c.text.motif), QRectF(250, 110, 240, 150),
+                   kit::Font(IsWideGlyph(Q(c.text.motif)) ? Face::Kai : Face::Symbol, 130), Alpha(c.primary, 20), -8);
+
+    switch (style) {
+    case 5: LeftVertical(p, c); break;
+    case 6: LeftBanner(p, c); break;
+    case 7: LeftBigEmblem(p, c); break;
+    default: LeftPanel(p, c, style); break;
+    }
 
     // Right panel head line.
     kit::TextOnLine(p, "持证人信息  HOLDER", 256, 17, kit::Font(Face::Ming, 10, true), Alpha(c.primary, 200));
@@ -460,38 +583,107 @@ void RibbonSeal(QPainter& p, QPointF centre, double r, QColor colour, const QStr
                      kit::Font(Face::Serif, r * 0.42, true), QColor(255, 248, 230));
 }
 
-void DrawDegree(QPainter& p, const Card& c)
+void OpenBook(QPainter& p, QPointF centre, double w, QColor cover, QColor pages)
 {
-    const QColor paper(0xfb, 0xf6, 0xe6);
-    PaperGround(p, c, paper);
-    const QColor frame = kit::Mix(c.primary, Qt::white, 0.1);
-    kit::GuillocheBorder(p, QRectF(2, 2, c.w - 4, c.vh - 4), 10, kit::Mix(c.accent, c.primary, 0.45), 6,
-                         30 + c.t.index * 4);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(frame, 1.6));
-    p.drawRect(QRectF(13.5, 13.5, c.w - 27, c.vh - 27));
-    p.setPen(QPen(frame, 0.6));
-    p.drawRect(QRectF(16.5, 16.5, c.w - 33, c.vh - 33));
+    for (int side : {-1, 1}) {
+        QPainterPath leaf;
+        leaf.moveTo(centre);
+        leaf.cubicTo(centre + QPointF(side * w * 0.2, -w * 0.12), centre + QPointF(side * w * 0.4, -w * 0.12),
+                     centre + QPointF(side * w * 0.5, -w * 0.04));
+        leaf.lineTo(centre + QPointF(side * w * 0.5, w * 0.3));
+        leaf.cubicTo(centre + QPointF(side * w * 0.4, w * 0.22), centre + QPointF(side * w * 0.2, w * 0.22), centre + QPointF(0, w * 0.34));
+        leaf.closeSubpath();
+        p.setPen(QPen(cover, 2));
+        p.setBrush(pages);
+        p.drawPath(leaf);
+        p.setPen(QPen(Alpha(cover, 120), 0.7));
+        for (int k = 1; k <= 4; ++k) {
+            const double y = centre.y() - w * 0.02 + k * w * 0.06;
+            p.drawLine(QPointF(centre.x() + side * w * 0.08, y), QPointF(centre.x() + side * w * 0.42, y - w * 0.02));
+        }
+    }
     p.restore();
-    kit::Rosette(p, QPointF(130, 150), 30, 115, 10 + c.t.index, Alpha(c.accent, 70), 0.45, 14);
-    kit::FillPattern(p, QRectF(240, 18, c.w - 258, c.vh - 36), kit::Pattern::Waves, Alpha(c.primary, 12), c.seed);
+}
+
+// Corner ornaments and a double rule: the other diploma frame.
+void OrnamentFrame(QPainter& p, const Card& c, QColor colour)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, 3));
+    p.drawRect(QRectF(6.5, 6.5, c.w - 13, c.vh - 13));
+    p.setPen(QPen(colour, 0.8));
+    p.drawRect(QRectF(11.5, 11.5, c.w - 23, c.vh - 23));
+    p.drawRect(QRectF(15.5, 15.5, c.w - 31, c.vh - 31));
+    p.restore();
+    for (QPointF corner : {QPointF(16, 16), QPointF(c.w - 16, 16), QPointF(16, c.vh - 16), QPointF(c.w - 16, c.vh - 16)})
+        kit::Rosette(p, corner, 3, 12, 5, colour, 0.7, 3);
+    kit::GuillocheBand(p, QRectF(60, 8, c.w - 120, 6), Alpha(colour, 160), 2, 30, 0);
+    kit::GuillocheBand(p, QRectF(60, c.vh - 14, c.w - 120, 6), Alpha(colour, 160), 2, 30, 1);
+}
+
+void DrawDegree(QPainter& p, const Card& c)
+{
+    // Each degree picks its own frame, crest, seal and title face.
+    const int i = c.t.index;
+    const QColor paper = kit::Mix(QColor(0xfb, 0xf6, 0xe6), c.primary, 0.02 + 0.01 * (i % 3));
+    PaperGround(p, c, paper);
+    const QColor frame = kit::Mix(c.primary, Qt::white, 0.1);
+    if (i % 2 == 0) {
+        kit::GuillocheBorder(p, QRectF(2, 2, c.w - 4, c.vh - 4), 10, kit::Mix(c.accent, c.primary, 0.45), 6, 30 + i * 4);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(frame, 1.6));
+        p.drawRect(QRectF(13.5, 13.5, c.w - 27, c.vh - 27));
+        p.setPen(QPen(frame, 0.6));
+        p.drawRect(QRectF(16.5, 16.5, c.w - 33, c.vh - 33));
+        p.restore();
+    } else {
+        OrnamentFrame(p, c, frame);
+    }
+    kit::Rosette(p, QPointF(130, 150), 30, 115, 10 + i, Alpha(c.accent, 70), 0.45, 14);
+    kit::FillPattern(p, QRectF(240, 18, c.w - 258, c.vh - 36), i % 2 ? kit::Pattern::Diamonds : kit::Pattern::Waves,
+                     Alpha(c.primary, 10), c.seed);
 
     // Crest, title and motto on the left.
     const double cx = 128;
-    kit::Laurel(p, QPointF(cx, 72), 42, kit::Mix(c.accent, c.primary, 0.5));
-    Shield(p, QPointF(cx, 70), 50, 62, c.primary, kit::Mix(c.accent, c.primary, 0.3));
-    EmblemGlyph(p, Q(c.text.motif), QPointF(cx, 74), 26, QColor(255, 250, 235), kit::Mix(c.accent, Qt::white, 0.4),
-                Alpha(Qt::black, 80));
+    const QColor gold = kit::Mix(c.accent, c.primary, 0.3);
+    switch (i % 3) {
+    case 0:
+        kit::Laurel(p, QPointF(cx, 72), 42, kit::Mix(c.accent, c.primary, 0.5));
+        Shield(p, QPointF(cx, 70), 50, 62, c.primary, gold);
+        EmblemGlyph(p, Q(c.text.motif), QPointF(cx, 74), 26, QColor(255, 250, 235), kit::Mix(c.accent, Qt::white, 0.4),
+                    Alpha(Qt::black, 80));
+        break;
+    case 1:
+        kit::Laurel(p, QPointF(cx, 70), 44, kit::Mix(c.accent, c.primary, 0.5));
+        Medallion(p, QPointF(cx, 66), 30, c.primary, gold, Q(c.text.motif), QColor(255, 250, 235), c.seed);
+        break;
+    default:
+        kit::Rosette(p, QPointF(cx, 62), 14, 44, 16, Alpha(c.primary, 90), 0.6, 8);
+        OpenBook(p, QPointF(cx, 60), 80, c.primary, QColor(0xff, 0xfd, 0xf5));
+        EmblemGlyph(p, Q(c.text.motif), QPointF(cx, 40), 22, c.primary, kit::Mix(c.primary, Qt::black, 0.3),
+                    Alpha(Qt::white, 200));
+        break;
+    }
     kit::CentredText(p, Q(c.text.issuer).toUpper(), QRectF(cx - 105, 112, 210, 14),
                      kit::Font(Face::Serif, 11, true), c.primary);
-    kit::OutlinedText(p, c.title, QRectF(cx - 108, 130, 216, 40), kit::Font(Face::Ming, 30, true), c.primary,
+    const Face titleFace = i % 3 == 0 ? Face::Ming : i % 3 == 1 ? Face::Kai : Face::Sans;
+    kit::OutlinedText(p, c.title, QRectF(cx - 108, 130, 216, 40), kit::Font(titleFace, 30, true), c.primary,
                       paper, 0);
     kit::CentredText(p, Q(c.text.subtitle), QRectF(cx - 108, 172, 216, 30), kit::Font(Face::Script, 24),
                      kit::Mix(c.primary, Qt::black, 0.2));
-    RibbonSeal(p, QPointF(cx - 40, c.vh - 70), 24, QColor(0xb0, 0x1e, 0x23), "SEAL");
+    if (i % 3 == 1)
+        kit::Seal(p, QPointF(cx - 44, c.vh - 62), 26, kSealRed, Q(c.text.issuer).left(12).toUpper(), "★", "", -10);
+    else
+        RibbonSeal(p, QPointF(cx - 40, c.vh - 70), 24, i % 3 == 0 ? QColor(0xb0, 0x1e, 0x23) : QColor(0xc0, 0x92, 0x1a),
+                   "SEAL");
     // The president's signature.
-    kit::CentredText(p, "Prof. N. Somebody", QRectF(cx - 10, c.vh - 70, 120, 22), kit::Font(Face::Script, 18),
+    const char* signatures[] = {"Prof. N. Somebody", "Dr. I. M. Dreaming", "Sir Bluffington", "Prof. A. Heart",
+                                "Dean R. Hotair", "Prof. P. Player"};
+    kit::CentredText(p, signatures[i % 6], QRectF(cx - 10, c.vh - 70, 120, 22), kit::Font(Face::Script, 18),
                      QColor(0x22, 0x33, 0x66));
     p.save();
     p.setPen(QPen(c.Rule(), 0.8));
@@ -791,7 +983,8 @@ void DrawMartial(QPainter& p, const Card& c)
     kit::TextOnLine(p, Q(c.text.validity), 240, c.at.year->y() - 25, kit::Font(Face::Kai, 13, true),
                     kit::Mix(c.primary, Qt::black, 0.2));
     DateAndNumber(p, c, "颁发日期：", "弟子编号：", label, ink, rule);
-    kit::SquareSeal(p, QPointF(442, 304), 40, QColor(0xc8, 0x1e, 0x1e), title.left(4).size() >= 3 ? title.left(4) : title + "印");
+    const QString sealText = title.size() >= 4 ? title.left(4) : title.size() == 3 ? title + "印" : title + "之印";
+    kit::SquareSeal(p, QPointF(442, 304), 40, QColor(0xc8, 0x1e, 0x1e), sealText);
     kit::CentredText(p, Q(c.text.issuer) + "  颁", QRectF(14, c.vh - 58, 200, 18), kit::Font(Face::Kai, 15, true),
                      dark ? QColor(0xf5, 0xe6, 0xc8) : QColor(0xfb, 0xf6, 0xea));
 }
@@ -813,48 +1006,125 @@ void DrawZodiac(QPainter& p, const Card& c)
     p.drawRect(QRectF(10.5, 10.5, c.w - 21, c.vh - 21));
     p.restore();
 
-    // The twelve branches around the animal, this one marked.
+    // The second series has a coloured left side with gold lettering.
+    const bool secondSeries = c.t.category == 12;
+    if (secondSeries) {
+        p.save();
+        QLinearGradient side(0, 0, 0, c.vh);
+        side.setColorAt(0, kit::Mix(c.primary, Qt::white, 0.05));
+        side.setColorAt(1, kit::Mix(c.primary, Qt::black, 0.3));
+        p.fillRect(QRectF(11, 11, 238, c.vh - 22), side);
+        kit::FillPattern(p, QRectF(11, 11, 238, c.vh - 22), kit::Pattern::Clouds, Alpha(gold, 70), c.seed + 5);
+        p.restore();
+    }
+    const QColor onSide = secondSeries ? QColor(0xff, 0xe0, 0x82) : c.primary;
+
     const QPointF centre(130, 170);
     const int n = c.t.category == 11 ? c.t.index : c.t.index + 6;
     const QString branches = "子丑寅卯辰巳午未申酉戌亥";
+    const QColor fillLight = secondSeries ? kit::Mix(c.accent, Qt::white, 0.3) : kit::Mix(c.primary, Qt::white, 0.15);
+    const QColor fillDark = secondSeries ? c.accent : kit::Mix(c.primary, Qt::black, 0.15);
+    const QColor animalFill = secondSeries ? c.primary : QColor(255, 250, 235);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(centre, 92);
-    g.setColorAt(0, kit::Mix(c.primary, Qt::white, 0.15));
-    g.setColorAt(1, kit::Mix(c.primary, Qt::black, 0.15));
-    p.setPen(QPen(gold, 2));
-    p.setBrush(g);
-    p.drawEllipse(centre, 92, 92);
-    // Scalloped paper-cut rim.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Alpha(Qt::white, 180), 1));
-    for (int k = 0; k < 36; ++k) {
-        const double a = k * 2 * kPi / 36;
-        p.drawArc(QRectF(centre.x() + 84 * std::cos(a) - 5, centre.y() + 84 * std::sin(a) - 5, 10, 10), 0, 360 * 16);
-    }
-    p.setPen(QPen(Alpha(Qt::white, 160), 0.8));
-    p.drawEllipse(centre, 58, 58);
-    for (int k = 0; k < 12; ++k) {
-        const double a = -kPi / 2 + k * 2 * kPi / 12;
-        const QPointF at(centre.x() + 70 * std::cos(a), centre.y() + 70 * std::sin(a));
-        if (k == n) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(gold);
-            p.drawEllipse(at, 10, 10);
+    g.setColorAt(0, fillLight);
+    g.setColorAt(1, fillDark);
+    const QColor mark = secondSeries ? c.primary : QColor(255, 255, 255, 220);
+    switch (c.t.index % 3) {
+    case 0: {
+        // The twelve branches around the animal, this one marked.
+        p.setPen(QPen(gold, 2));
+        p.setBrush(g);
+        p.drawEllipse(centre, 92, 92);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Alpha(mark, 180), 1));
+        for (int k = 0; k < 36; ++k) {
+            const double a = k * 2 * kPi / 36;
+            p.drawEllipse(QPointF(centre.x() + 84 * std::cos(a), centre.y() + 84 * std::sin(a)), 5, 5);
         }
-        p.setFont(kit::Font(Face::Kai, 15, true));
-        p.setPen(k == n ? kit::Mix(c.primary, Qt::black, 0.3) : QColor(255, 255, 255, 220));
-        p.drawText(QRectF(at.x() - 10, at.y() - 10, 20, 20), Qt::AlignCenter, branches.mid(k, 1));
+        p.setPen(QPen(Alpha(mark, 160), 0.8));
+        p.drawEllipse(centre, 58, 58);
+        for (int k = 0; k < 12; ++k) {
+            const double a = -kPi / 2 + k * 2 * kPi / 12;
+            const QPointF at(centre.x() + 70 * std::cos(a), centre.y() + 70 * std::sin(a));
+            if (k == n) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(secondSeries ? QColor(Qt::white) : gold);
+                p.drawEllipse(at, 10, 10);
+            }
+            p.setFont(kit::Font(Face::Kai, 15, true));
+            p.setPen(k == n ? kit::Mix(c.primary, Qt::black, 0.3) : mark);
+            p.drawText(QRectF(at.x() - 10, at.y() - 10, 20, 20), Qt::AlignCenter, branches.mid(k, 1));
+        }
+        break;
+    }
+    case 1: {
+        // A paper-cut flower of twelve petals.
+        p.setPen(QPen(gold, 1.5));
+        p.setBrush(g);
+        QPainterPath flower;
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * 2 * kPi / 12;
+            flower.addEllipse(QPointF(centre.x() + 66 * std::cos(a), centre.y() + 66 * std::sin(a)), 26, 26);
+        }
+        flower.addEllipse(centre, 70, 70);
+        flower.setFillRule(Qt::WindingFill);
+        p.drawPath(flower.simplified());
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Alpha(mark, 200), 1, Qt::DashLine));
+        p.drawEllipse(centre, 62, 62);
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * 2 * kPi / 12;
+            p.drawEllipse(QPointF(centre.x() + 76 * std::cos(a), centre.y() + 76 * std::sin(a)), 8, 8);
+        }
+        break;
+    }
+    default: {
+        // An octagon with three bars on each side.
+        QPolygonF octagon;
+        for (int k = 0; k < 8; ++k) {
+            const double a = kPi / 8 + k * kPi / 4;
+            octagon << QPointF(centre.x() + 94 * std::cos(a), centre.y() + 94 * std::sin(a));
+        }
+        p.setPen(QPen(gold, 2));
+        p.setBrush(g);
+        p.drawPolygon(octagon);
+        p.setPen(QPen(mark, 3.2, Qt::SolidLine, Qt::FlatCap));
+        for (int k = 0; k < 8; ++k) {
+            p.save();
+            p.translate(centre);
+            p.rotate(k * 45);
+            for (int bar = 0; bar < 3; ++bar) {
+                const double y = -80 + bar * 7;
+                const bool broken = ((k + n) >> bar) & 1;
+                if (broken) {
+                    p.drawLine(QPointF(-16, y), QPointF(-4, y));
+                    p.drawLine(QPointF(4, y), QPointF(16, y));
+                } else {
+                    p.drawLine(QPointF(-16, y), QPointF(16, y));
+                }
+            }
+            p.restore();
+        }
+        p.setPen(QPen(Alpha(mark, 160), 0.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, 54, 54);
+        break;
+    }
     }
     p.restore();
     kit::OutlinedText(p, Q(c.text.motif), QRectF(centre.x() - 55, centre.y() - 55, 110, 110),
-                      kit::Font(Face::Kai, 84, true), QColor(255, 250, 235), kit::Mix(c.primary, Qt::black, 0.5), 3);
+                      kit::Font(Face::Kai, 84, true), animalFill, kit::Mix(c.primary, Qt::black, 0.5),
+                      secondSeries ? 0 : 3);
 
-    kit::OutlinedText(p, c.title, QRectF(20, 18, 220, 44), kit::Font(Face::Kai, 42, true), c.primary, gold, 0);
+    kit::OutlinedText(p, c.title, QRectF(20, 18, 220, 44), kit::Font(Face::Kai, 42, true), onSide, gold, 0);
     kit::CentredText(p, "十二生肖证  ·  " + Q(c.text.subtitle), QRectF(20, 60, 220, 14), kit::Font(Face::Ming, 11, true),
-                     kit::Mix(c.primary, Qt::black, 0.3));
-    kit::Seal(p, QPointF(200, 286), 28, red, Q(c.text.issuer).left(9), "★", "生肖专用章", -8);
-    kit::CentredText(p, Q(c.text.issuer), QRectF(20, 292, 150, 16), kit::Font(Face::Ming, 12, true), c.Ink());
+                     secondSeries ? onSide : kit::Mix(c.primary, Qt::black, 0.3));
+    kit::Seal(p, QPointF(200, 286), 28, secondSeries ? QColor(0xff, 0xe0, 0x82) : red, Q(c.text.issuer).left(9), "★",
+              "生肖专用章", -8);
+    kit::CentredText(p, Q(c.text.issuer), QRectF(20, 292, 150, 16), kit::Font(Face::Ming, 12, true),
+                     secondSeries ? onSide : c.Ink());
 
     // The holder's side.
     const QRectF page(250, 18, c.w - 262, c.vh - 36);
