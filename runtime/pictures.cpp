@@ -1,26 +1,178 @@
 #include "pictures.h"
 
-#include "files.h"
 #include "picture_store.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
 namespace {
 
 // A photo file larger than this is not read.
-constexpr std::size_t kMaxFileBytes = 64u << 20;
+constexpr std::uint64_t kMaxFileBytes = 64u << 20;
 // Pictures with more pixels are decoded only where the decoder can scale them down.
 constexpr qint64 kMaxPixels = 40'000'000;
+// Samples per output pixel, each way, when a BMP is drawn smaller than it is.
+constexpr int kBmpSamples = 3;
+
+// An open file, closed with its owner.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~FileDescriptor() { Close(); }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    void Close()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
+// Reads exactly `size` bytes at `offset`; false on a short read or an error.
+bool ReadAt(int fd, std::uint64_t offset, void* into, std::size_t size)
+{
+    auto* out = static_cast<unsigned char*>(into);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += static_cast<std::uint64_t>(got);
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// An uncompressed 24- or 32-bit BMP, whose rows can be read one by one.
+struct BmpLayout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    int bytesPerPixel = 0;
+    std::uint64_t pixelOffset = 0;
+    std::uint64_t stride = 0;
+
+    std::uint64_t RowOffset(int y) const { return pixelOffset + stride * std::uint64_t(topDown ? y : height - 1 - y); }
+};
+
+std::optional<BmpLayout> ReadBmpLayout(int fd, std::uint64_t fileSize)
+{
+    unsigned char h[54];
+    if (fileSize < sizeof h || !ReadAt(fd, 0, h, sizeof h)) return std::nullopt;
+    if (h[0] != 'B' || h[1] != 'M') return std::nullopt;
+    const std::uint32_t infoSize = U32(h + 14);
+    const auto width = static_cast<std::int32_t>(U32(h + 18));
+    const auto height = static_cast<std::int32_t>(U32(h + 22));
+    const std::uint16_t bits = U16(h + 28);
+    if (infoSize < 40 || U16(h + 26) != 1 || U32(h + 30) != 0 /* BI_RGB */ || (bits != 24 && bits != 32))
+        return std::nullopt;
+    if (width <= 0 || width > (1 << 20) || height == 0 || height == INT32_MIN || std::abs(height) > (1 << 20))
+        return std::nullopt;
+    BmpLayout b;
+    b.width = width;
+    b.height = std::abs(height);
+    b.topDown = height < 0;
+    b.bytesPerPixel = bits / 8;
+    b.pixelOffset = U32(h + 10);
+    b.stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
+    if (b.pixelOffset < 14 + infoSize || b.pixelOffset + b.stride * std::uint64_t(b.height) > fileSize) return std::nullopt;
+    return b;
+}
+
+// The BMP shrunk to `size`: each output pixel averages a few samples spread
+// over the source pixels it covers. Only the rows sampled are read.
+QImage ShrinkBmp(int fd, const BmpLayout& b, QSize size)
+{
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull()) return {};
+    const int outW = size.width();
+    const int outH = size.height();
+    // Source columns sampled for each output column, as byte offsets in a row.
+    std::vector<std::uint32_t> columns;
+    std::vector<int> columnStart(outW + 1);
+    for (int x = 0; x < outW; ++x) {
+        columnStart[x] = static_cast<int>(columns.size());
+        const double left = double(x) * b.width / outW;
+        const double span = double(b.width) / outW;
+        const int n = std::clamp(static_cast<int>(span), 1, kBmpSamples);
+        for (int k = 0; k < n; ++k) {
+            const int sx = std::min(b.width - 1, static_cast<int>(left + (k + 0.5) * span / n));
+            columns.push_back(static_cast<std::uint32_t>(sx * b.bytesPerPixel));
+        }
+    }
+    columnStart[outW] = static_cast<int>(columns.size());
+
+    std::vector<unsigned char> row(b.stride);
+    std::vector<std::uint32_t> sums(std::size_t(outW) * 3);
+    for (int y = 0; y < outH; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const double top = double(y) * b.height / outH;
+        const double span = double(b.height) / outH;
+        const int rows = std::clamp(static_cast<int>(span), 1, kBmpSamples);
+        for (int k = 0; k < rows; ++k) {
+            const int sy = std::min(b.height - 1, static_cast<int>(top + (k + 0.5) * span / rows));
+            if (!ReadAt(fd, b.RowOffset(sy), row.data(), row.size())) return {};
+            for (int x = 0; x < outW; ++x) {
+                std::uint32_t* s = &sums[std::size_t(x) * 3];
+                for (int c = columnStart[x]; c < columnStart[x + 1]; ++c) {
+                    const unsigned char* px = row.data() + columns[c];
+                    s[0] += px[2];
+                    s[1] += px[1];
+                    s[2] += px[0];
+                }
+            }
+        }
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < outW; ++x) {
+            const std::uint32_t n = std::uint32_t(rows) * std::uint32_t(columnStart[x + 1] - columnStart[x]);
+            const std::uint32_t* s = &sums[std::size_t(x) * 3];
+            line[x] = qRgb(int((s[0] + n / 2) / n), int((s[1] + n / 2) / n), int((s[2] + n / 2) / n));
+        }
+    }
+    return out;
+}
 
 struct Picture {
-    ByteSet owned;
+    // The picture file's bytes: built-in ones borrowed, a file's own.
+    std::unique_ptr<unsigned char[]> owned;
     ByteView bytes;
+    // An uncompressed BMP file is kept open instead and read when drawn.
+    FileDescriptor file;
+    std::uint64_t fileSize = 0;
+    BmpLayout bmp;
 };
 
 std::map<PictureHandle, Picture>& Store()
@@ -35,8 +187,7 @@ PictureHandle Add(Picture picture)
 {
     const PictureHandle handle = next++;
     if (next <= 0) next = 1;
-    auto& entry = Store()[handle] = std::move(picture);
-    if (!entry.owned.empty()) entry.bytes = entry.owned;
+    Store()[handle] = std::move(picture);
     return handle;
 }
 
@@ -46,22 +197,65 @@ const Picture* Find(PictureHandle handle)
     return it == Store().end() ? nullptr : &it->second;
 }
 
-QByteArray Raw(const Picture& p)
+QByteArray Raw(ByteView bytes)
 {
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(p.bytes.data()), static_cast<qsizetype>(p.bytes.size()));
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The whole of a BMP file kept open, read now.
+std::unique_ptr<unsigned char[]> ReadWhole(int fd, std::uint64_t size)
+{
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size]);
+    if (!bytes || !ReadAt(fd, 0, bytes.get(), size)) return nullptr;
+    return bytes;
+}
+
+QImage DecodeBytes(ByteView bytes, std::optional<QSize> target)
+{
+    if (bytes.empty()) return {};
+    QByteArray raw = Raw(bytes);
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const bool scalable = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const bool smaller = target && size.isValid() && target->width() > 0 && target->height() > 0 &&
+                         (target->width() < size.width() || target->height() < size.height());
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels && !(smaller && scalable)) return {};
+    if (smaller && scalable) reader.setScaledSize(*target);
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
 }
 
 }  // namespace
 
 PictureHandle LoadPicture(ByteView bytes)
 {
-    return Add(Picture{{}, bytes});
+    Picture p;
+    p.bytes = bytes;
+    return Add(std::move(p));
 }
 
 PictureHandle LoadPicture(const Text& fileName)
 {
     Picture p;
-    if (auto bytes = ReadRegularFile(fileName, kMaxFileBytes)) p.owned = std::move(*bytes);
+    // Not blocking: a FIFO or device is opened without waiting and then refused.
+    FileDescriptor fd(fileName.empty() ? -1 : ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Add(std::move(p));
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size == 0 || size > kMaxFileBytes) return Add(std::move(p));
+    if (const auto bmp = ReadBmpLayout(fd.get(), size)) {
+        p.bmp = *bmp;
+        p.file = std::move(fd);
+        p.fileSize = size;
+        return Add(std::move(p));
+    }
+    if (auto bytes = ReadWhole(fd.get(), size)) {
+        p.owned = std::move(bytes);
+        p.bytes = ByteView(p.owned.get(), size);
+    }
     return Add(std::move(p));
 }
 
@@ -78,8 +272,10 @@ int LivePictureCount()
 bool IsPictureReadable(PictureHandle picture)
 {
     const Picture* p = Find(picture);
-    if (!p || p->bytes.empty()) return false;
-    QByteArray raw = Raw(*p);
+    if (!p) return false;
+    if (p->file) return true;  // a well-formed uncompressed BMP
+    if (p->bytes.empty()) return false;
+    QByteArray raw = Raw(p->bytes);
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -95,20 +291,18 @@ namespace detail {
 QImage DecodePicture(PictureHandle picture, std::optional<QSize> target)
 {
     const Picture* p = Find(picture);
-    if (!p || p->bytes.empty()) return {};
-    QByteArray raw = Raw(*p);
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    const bool scalable = reader.supportsOption(QImageIOHandler::ScaledSize);
-    const bool smaller = target && size.isValid() && target->width() > 0 && target->height() > 0 &&
-                         (target->width() < size.width() || target->height() < size.height());
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels && !(smaller && scalable)) return {};
-    if (smaller && scalable) reader.setScaledSize(*target);
-    QImage image;
-    if (!reader.read(&image)) return {};
-    return image;
+    if (!p) return {};
+    if (!p->file) return DecodeBytes(p->bytes, target);
+
+    const BmpLayout& b = p->bmp;
+    const bool shrinks = target && target->width() > 0 && target->height() > 0 &&
+                         target->width() <= b.width && target->height() <= b.height &&
+                         (target->width() < b.width || target->height() < b.height);
+    if (shrinks) return ShrinkBmp(p->file.get(), b, *target);
+    // Drawn at its size or larger: the whole file through the common decoder.
+    const auto bytes = ReadWhole(p->file.get(), p->fileSize);
+    if (!bytes) return {};
+    return DecodeBytes(ByteView(bytes.get(), p->fileSize), target);
 }
 
 }  // namespace detail
