@@ -210,13 +210,71 @@ std::unique_ptr<unsigned char[]> ReadWhole(int fd, std::uint64_t size)
     return bytes;
 }
 
+// The runtime's picture formats, told by their first bytes; nullptr for any other.
+const char* FormatOf(ByteView b)
+{
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return "jpeg";
+    if (b.size() >= 6 && std::memcmp(b.data(), "GIF8", 4) == 0 && (b[4] == '7' || b[4] == '9') && b[5] == 'a')
+        return "gif";
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return "bmp";
+    return nullptr;
+}
+
+// True when a JPEG's main image ends with its end marker: a file cut short
+// is refused rather than drawn half grey.
+bool JpegIsWhole(ByteView b)
+{
+    // Walk the marker segments up to the first start of scan.
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) return false;
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = std::size_t(b[at + 2]) << 8 | b[at + 3];
+        if (marker == 0xDA) {
+            // Entropy-coded data holds no unstuffed FF D9, so an end marker after
+            // here ends the main image.
+            for (std::size_t i = b.size() - 1; i > at + 2; --i)
+                if (b[i] == 0xD9 && b[i - 1] == 0xFF) return true;
+            return false;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+// False for an uncompressed BMP whose file ends before its last row.
+bool BmpIsWhole(ByteView b)
+{
+    if (b.size() < 54) return false;
+    const std::uint32_t compression = U32(b.data() + 30);
+    if (compression != 0 && compression != 3) return true;  // run-length coded: the decoder checks
+    const auto width = static_cast<std::int32_t>(U32(b.data() + 18));
+    const auto height = static_cast<std::int32_t>(U32(b.data() + 22));
+    const std::uint64_t stride = (std::uint64_t(std::max(width, 0)) * U16(b.data() + 28) + 31) / 32 * 4;
+    const std::uint64_t rows = height == INT32_MIN ? 0 : std::uint64_t(std::abs(height));
+    return U32(b.data() + 10) + stride * rows <= b.size();
+}
+
+// False for a picture file cut short, which the decoders would draw in part.
+bool IsWhole(const char* format, ByteView bytes)
+{
+    if (std::strcmp(format, "jpeg") == 0) return JpegIsWhole(bytes);
+    if (std::strcmp(format, "bmp") == 0) return BmpIsWhole(bytes);
+    return true;
+}
+
 QImage DecodeBytes(ByteView bytes, std::optional<QSize> target)
 {
-    if (bytes.empty()) return {};
+    const char* format = FormatOf(bytes);
+    if (!format || !IsWhole(format, bytes)) return {};
     QByteArray raw = Raw(bytes);
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     const bool scalable = reader.supportsOption(QImageIOHandler::ScaledSize);
     const bool smaller = target && size.isValid() && target->width() > 0 && target->height() > 0 &&
@@ -274,11 +332,12 @@ bool IsPictureReadable(PictureHandle picture)
     const Picture* p = Find(picture);
     if (!p) return false;
     if (p->file) return true;  // a well-formed uncompressed BMP
-    if (p->bytes.empty()) return false;
+    const char* format = FormatOf(p->bytes);
+    if (!format || !IsWhole(format, p->bytes)) return false;
     QByteArray raw = Raw(p->bytes);
     QBuffer buffer(&raw);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
     if (!reader.canRead()) return false;
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return false;

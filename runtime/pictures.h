@@ -11,7 +11,8 @@ namespace rt {
 using PictureHandle = std::int32_t;
 
 // The picture in the bytes (JPEG, baseline or progressive; GIF; BMP). The
-// bytes are not copied: they must outlive the handle.
+// bytes are not copied: they must outlive the handle. Bytes of any other
+// format, and a JPEG cut short, give a handle that draws nothing.
 PictureHandle LoadPicture(ByteView bytes);
 // The picture in a file, read now; a path that names no regular file, or an
 // oversized one, gives a handle that draws nothing.
