@@ -3,11 +3,14 @@
 #include "float_env.h"
 #include "main_window.h"
 #include "program.h"
+#include "transfer_globals.h"
 #include "windows.h"
 
 void ProgramEntry()
 {
     rt::ResetFloatingPointEnvironment();
+    InitGlobals();
+    rt::RegisterFinaliser(&FreeGlobals);
     rt::LoadStartWindow(MainWindow());
     rt::RunMessageLoop();
     rt::ExitProgram(0);
