@@ -1,5 +1,6 @@
 #include "program_entry.h"
 
+#include "companion_forms.h"
 #include "float_env.h"
 #include "main_window.h"
 #include "program.h"
@@ -11,6 +12,7 @@ void ProgramEntry()
     rt::ResetFloatingPointEnvironment();
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
+    RegisterCompanionForms();
     rt::LoadStartWindow(MainWindow());
     rt::RunMessageLoop();
     rt::ExitProgram(0);

@@ -44,7 +44,7 @@ TEST(TransferGlobals, BuiltAtStartWithoutATransfer)
     EXPECT_EQ(transferSettings->userName, "anonymous");
     EXPECT_EQ(transferSettings->sourceAddress, "");
     EXPECT_EQ(transferSettings->notifyRoutine, nullptr);
-    EXPECT_EQ(downloadTotal.load(), 0.0);
+    EXPECT_EQ(downloadTotal, 0.0);
     FreeGlobals();
     EXPECT_EQ(transferSettings, nullptr);
     EXPECT_EQ(transferObject, nullptr);

@@ -1,20 +1,22 @@
 #include "transfer_globals.h"
 
-std::unique_ptr<rt::TransferSettings> transferSettings;
-std::unique_ptr<rt::FileTransfer> transferObject;
-std::atomic<double> downloadTotal{0.0};
+rt::TransferSettings* transferSettings = nullptr;
+rt::FileTransfer* transferObject = nullptr;
+double downloadTotal = 0.0;
 
 void InitGlobals()
 {
-    transferSettings = std::make_unique<rt::TransferSettings>();
-    transferObject = std::make_unique<rt::FileTransfer>();
+    transferSettings = new rt::TransferSettings();
+    transferObject = new rt::FileTransfer();
 }
 
 void FreeGlobals()
 {
-    transferSettings.reset();
+    delete transferSettings;
+    transferSettings = nullptr;
     if (transferObject) {
         rt::ReleaseTransfer(*transferObject);
-        transferObject.reset();
+        delete transferObject;
+        transferObject = nullptr;
     }
 }

@@ -4,18 +4,13 @@
 
 #include "transfer.h"
 
-#include <atomic>
-#include <memory>
+extern rt::TransferSettings* transferSettings;
+extern rt::FileTransfer* transferObject;
+// Total size of the download in bytes; 0 until the transfer reports it.
+// Set on the user-interface thread from the transfer's notification.
+extern double downloadTotal;
 
-// Null until InitGlobals, released by FreeGlobals.
-extern std::unique_ptr<rt::TransferSettings> transferSettings;
-extern std::unique_ptr<rt::FileTransfer> transferObject;
-// Bytes of the whole download; 0 until the transfer reports the size. Written
-// on the transfer's thread, read on the user-interface thread.
-extern std::atomic<double> downloadTotal;
-
-// A settings record with its defaults and a transfer object with no transfer.
+// Builds the settings record with its defaults and an empty transfer object.
 void InitGlobals();
-// The finaliser: releases the settings, then stops any transfer and releases
-// the transfer object.
+// Releases the record, then the transfer and its object; runs once at the end.
 void FreeGlobals();
