@@ -5,6 +5,7 @@
 #include "text.h"
 
 #include <chrono>
+#include <cstddef>
 #include <string_view>
 
 inline constexpr std::string_view kProgramVersion = "1.0.1";
