@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -501,7 +502,11 @@ void DrawGeneral(QPainter& p, const Card& c)
     }
 
     // Right panel head line.
-    kit::TextOnLine(p, "持证人信息  HOLDER", 256, 17, kit::Font(Face::Ming, 10, true), Alpha(c.primary, 200));
+    const char* heads[] = {"持证人信息  HOLDER", "美眉档案  PROFILE", "男生档案  PROFILE", "爱情档案  LOVE FILE",
+                           "荣誉档案  HONOURS", "生活档案  PROFILE", "社会档案  RECORD", "执业信息  LICENSEE",
+                           "成员信息  MEMBER"};
+    kit::TextOnLine(p, heads[std::clamp(c.t.category, 0, 8)], 256, 17, kit::Font(Face::Ming, 10, true),
+                    Alpha(c.primary, 200));
     p.save();
     p.setPen(QPen(c.Rule(), 0.8));
     p.drawLine(256, 34, 376, 34);
@@ -1234,6 +1239,7 @@ void DrawZodiac(QPainter& p, const Card& c)
     LabelledBlank(p, "年龄：", *c.at.age, c.box.left() - 8, label, ink, rule);
     const int lines = (c.at.year->y() - 30 - c.at.name2->y()) / 18 + 1;
     Sentence(p, "兹证明", *c.at.name2, 56, c.Sentence(), 262, 484, 18, lines, kit::Font(Face::Ming, 12), ink, rule);
+    kit::TextOnLine(p, "温馨提示：本命年请记得穿红色。", 262, c.at.year->y() - 46, kit::Font(Face::Kai, 12), ink);
     kit::TextOnLine(p, Q(c.text.validity), 262, c.at.year->y() - 24, kit::Font(Face::Ming, 12, true), c.primary);
     kit::LabelBefore(p, "发证日期：", c.at.year->x() - 2, c.at.year->y(), label, ink);
     kit::Underline(p, c.at.year->x(), c.at.day->x() + 16, c.at.year->y(), rule, true);
