@@ -72,6 +72,8 @@ TEST_F(CanvasTest, StretchedPictureFillsExactlyItsBox)
     const StretchCase cases[] = {
         {"JPG", 30, 50, {388, 36, 72, 84}},    // smaller, other proportions
         {"JPG", 400, 120, {396, 29, 73, 85}},  // larger: decoded scaled down
+        {"JPG", 400, 20, {388, 36, 72, 84}},   // wider, yet lower than the box
+        {"JPG", 9, 500, {406, 38, 72, 84}},    // narrower, yet taller
         {"BMP", 7, 3, {73, 127, 72, 84}},
         {"BMP", 72, 84, {39, 142, 72, 84}},    // its own size
         {"GIF", 200, 90, {284, 36, 72, 84}},
