@@ -1,33 +1,164 @@
 #include "command_line.h"
 
+#include "files.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#ifdef Q_OS_WIN
+#include <QDesktopServices>
+#include <QUrl>
+#include <windows.h>
+#endif
+
+#include <cctype>
+#include <mutex>
+#include <utility>
 
 namespace rt {
 
 namespace {
-std::function<int(std::string_view, bool)>& Runner()
-{
-    static std::function<int(std::string_view, bool)> runner;
-    return runner;
-}
-}  // namespace
 
-int RunCommandLine(std::string_view commandLine, bool wait, int)
+std::mutex runnerMutex;
+std::function<int(std::string_view, bool)> testRunner;
+
+QString ToQString(std::string_view text)
 {
-    if (Runner()) return Runner()(commandLine, wait);
-    constexpr std::string_view start = "cmd /c start ";
-    if (commandLine.starts_with(start)) return OpenAddress(commandLine.substr(start.size())) ? 0 : -1;
-    return -1;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view Unquoted(std::string_view text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// Takes the first blank-separated word off the text.
+std::string_view TakeWord(std::string_view& text)
+{
+    text = Trimmed(text);
+    const auto end = std::min(text.find_first_of(" \t"), text.size());
+    const auto word = text.substr(0, end);
+    text = Trimmed(text.substr(end));
+    return word;
+}
+
+void Hide(QProcess& process)
+{
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
+#endif
+}
+
+int RunProcess(QProcess& process, bool wait)
+{
+    Hide(process);
+    if (!wait) return process.startDetached() ? 0 : -1;
+    process.start();
+    if (!process.waitForStarted(-1)) return -1;
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit) return -1;
+    return process.exitCode();
+}
+
+int RunScript(std::string_view script, bool wait)
+{
+    const QFileInfo scriptFile(ToQString(script));
+    if (!scriptFile.isFile()) return -1;
+    QProcess process;
+    process.setWorkingDirectory(scriptFile.absolutePath());
+#ifdef Q_OS_WIN
+    process.setProgram(qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe")));
+    process.setArguments({QStringLiteral("/c"), QDir::toNativeSeparators(scriptFile.absoluteFilePath())});
+#else
+    // The program's own interpreter, which lives beside it.
+    const QFileInfo self(ToQString(GetExecutablePath()));
+    const QFileInfo interpreter(self.absoluteDir().filePath(QStringLiteral("vellumo-cmd")));
+    if (!interpreter.isFile() || !interpreter.isExecutable()) return -1;
+    process.setProgram(interpreter.absoluteFilePath());
+    process.setArguments({scriptFile.absoluteFilePath()});
+#endif
+    return RunProcess(process, wait);
+}
+
+}  // namespace
 
 bool OpenAddress(std::string_view address)
 {
-    return QProcess::startDetached("xdg-open", {QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size()))});
+    address = Trimmed(address);
+    // Web addresses only: nothing a browser helper would take as an option or
+    // as a local file or program.
+    const bool web = EqualNoCase(address.substr(0, 7), "http://") || EqualNoCase(address.substr(0, 8), "https://");
+    if (!web) return false;
+    for (const unsigned char c : address)
+        if (c < 0x20 || c == 0x7f) return false;
+#ifdef Q_OS_WIN
+    return QDesktopServices::openUrl(QUrl(ToQString(address), QUrl::StrictMode));
+#else
+    QProcess process;
+    process.setProgram(QStringLiteral("xdg-open"));
+    process.setArguments({ToQString(address)});
+    return RunProcess(process, false) == 0;
+#endif
 }
 
-void SetCommandRunnerForTesting(std::function<int(std::string_view, bool)> runner)
+int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
 {
-    Runner() = std::move(runner);
+    (void)windowMode;  // every command runs hidden
+    std::function<int(std::string_view, bool)> runner;
+    {
+        std::lock_guard lock(runnerMutex);
+        runner = testRunner;
+    }
+    if (runner) return runner(commandLine, wait);
+
+    std::string_view rest = Trimmed(commandLine);
+    std::string_view probe = rest;
+    if (EqualNoCase(TakeWord(probe), "cmd") && EqualNoCase(TakeWord(probe), "/c")) rest = probe;
+
+    std::string_view afterStart = rest;
+    if (EqualNoCase(TakeWord(afterStart), "start")) {
+        // The browser is never waited for.
+        return OpenAddress(Unquoted(afterStart)) ? 0 : -1;
+    }
+    const auto script = Unquoted(rest);
+    if (EndsWithNoCase(script, ".bat") || EndsWithNoCase(script, ".cmd")) return RunScript(script, wait);
+    return -1;
+}
+
+void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner)
+{
+    std::lock_guard lock(runnerMutex);
+    testRunner = std::move(runner);
 }
 
 }  // namespace rt

@@ -198,6 +198,16 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
     return w;
 }
 
+// The units' default font: a Song-style face at 12 pixels, in which the
+// designed label heights hold their lines.
+QFont DefaultUnitFont()
+{
+    QFont font;
+    font.setFamilies({"AR PL UMing CN", "AR PL UMing TW", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "DejaVu Sans"});
+    font.setPixelSize(12);
+    return font;
+}
+
 bool AcceptsFocus(UnitKind kind)
 {
     return kind == UnitKind::EditBox || kind == UnitKind::ComboBox || kind == UnitKind::Button ||
@@ -220,6 +230,7 @@ UnitRef CreateWindow(const WindowDef& def)
     if (wd.looks.noBorder) flags |= Qt::FramelessWindowHint;
     window->setWindowFlags(flags);
     window->setWindowTitle(ToQ(wd.text));
+    window->setFont(DefaultUnitFont());
     if (!wd.looks.icon.empty()) window->setWindowIcon(QIcon(BuiltInPixmap(wd.looks.icon)));
     window->move(wd.left, wd.top);
     window->resize(wd.width, wd.height);

@@ -12,7 +12,7 @@ packages=(
   fonts-arphic-uming
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils
-  ca-certificates
+  ca-certificates openssl
 )
 
 missing=()

@@ -1,0 +1,99 @@
+#pragma once
+// File transfers over HTTPS in the background: a settings record with the
+// defaults the update relies on, a transfer object, and the notifications.
+
+#include "text.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace rt {
+
+// The routine a transfer calls with five 32-bit integers, the event first, on
+// the transfer's own thread. Its result is ignored.
+using TransferNotifyRoutine = std::int32_t (*)(std::int32_t event, std::int32_t a, std::int32_t b,
+                                               std::int32_t c, std::int32_t d);
+
+// Events, with what the integers after the event hold (a is always 0):
+//   TransferSizeKnown  b = total size in bytes (capped at INT32_MAX), as soon
+//                        as the response announces it; for a response of
+//                        unannounced size, once its end has been seen.
+//   TransferFinished   b = bytes written; the file is complete and in place.
+//   TransferFailed     b = a TransferError, c = the HTTP status for
+//                        HttpStatus, else libcurl's result code.
+// A transfer ends in exactly one of TransferFinished and TransferFailed,
+// unless it is released first: a released transfer reports nothing more.
+enum TransferEvent : std::int32_t {
+    TransferSizeKnown = 3,
+    TransferFinished = 4,
+    TransferFailed = 5,
+};
+
+enum TransferError : std::int32_t {
+    TransferConnectFailed = 1,   // no connection (refused, no such host)
+    TransferHttpStatus = 2,      // the server answered with a status other than 2xx
+    TransferIncomplete = 3,      // fewer bytes than announced, or the end could not be verified
+    TransferTimedOut = 4,        // connect, response or stall time-out
+    TransferLocalFile = 5,       // the file could not be written or moved into place
+    TransferInsecure = 6,        // TLS failed, or the certificate was not accepted
+    TransferOtherError = 7,
+};
+
+// Members in the order of the original record. The transfer reads the
+// address, the local path, the time-outs (ms), sizeA (receive buffer) and
+// the notification routine; the rest are kept as settings. The user name and
+// password are never sent.
+struct TransferSettings {
+    std::int32_t optionA = 1;
+    Text sourceAddress;
+    Text localPath;
+    Text userName = "anonymous";
+    Text password = "guest@example.org";
+    std::int32_t optionB = 1;
+    std::int32_t optionC = 0;
+    std::int32_t timeoutA = 20000;  // connecting
+    std::int32_t timeoutB = 20000;  // from the start until the response headers
+    std::int32_t timeoutC = 20000;  // longest pause in the body
+    std::int32_t optionD = 1000;
+    std::int32_t sizeA = 20480;
+    std::int32_t sizeB = 1024;
+    std::int32_t optionE = 0;
+    TransferNotifyRoutine notifyRoutine = nullptr;
+    Text textOptionA;
+    std::int32_t optionF = 1;
+    Text extensionList = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm";
+    std::optional<Text> textOptionB;
+    std::optional<Text> textOptionC;
+};
+
+namespace detail {
+struct TransferJob;
+}
+
+// One transfer at a time; the handle is null until StartTransfer.
+struct FileTransfer {
+    std::shared_ptr<detail::TransferJob> handle;
+};
+
+// True for addresses a transfer may fetch: https anywhere (certificates
+// verified), plain http only from this machine's loopback addresses.
+bool IsPermittedTransferAddress(std::string_view address);
+
+// Starts downloading settings.sourceAddress into settings.localPath on a
+// thread of its own. The bytes go to a new file beside localPath, which
+// replaces localPath only when the transfer is complete; on failure it is
+// removed. False, with no notification, when the address is not permitted,
+// the local path is empty, or this object still has a transfer running.
+bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings);
+
+// Body bytes received so far by the object's current or last transfer.
+std::int64_t BytesTransferred(const FileTransfer& transfer);
+
+// Stops a running transfer (its partial file is removed) and waits for its
+// thread, then nulls the handle. Safe on a null handle and when called twice;
+// called from the notification routine itself, it does not wait.
+void ReleaseTransfer(FileTransfer& transfer);
+
+}  // namespace rt

@@ -1,0 +1,492 @@
+#include "support/loopback_http_server.h"
+#include "http_fetch.h"
+#include "transfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::LoopbackHttpServer;
+
+using Event = std::array<std::int32_t, 5>;
+
+constexpr std::int32_t CURLE_PEER_FAILED_VERIFICATION_CODE = 60;  // libcurl's result code
+
+// Notifications arrive on the transfer's thread through a plain function.
+struct EventLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Event> events;
+    std::vector<std::thread::id> threads;
+
+    bool WaitForEnd(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [&] {
+            for (const auto& e : events)
+                if (e[0] == rt::TransferFinished || e[0] == rt::TransferFailed) return true;
+            return false;
+        });
+    }
+    bool WaitForEvents(std::size_t count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [&] { return events.size() >= count; });
+    }
+    std::vector<Event> Events()
+    {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+EventLog* activeLog = nullptr;
+rt::FileTransfer* releaseOnSizeKnown = nullptr;
+
+std::int32_t RecordEvent(std::int32_t event, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
+    if (event == rt::TransferSizeKnown && releaseOnSizeKnown) rt::ReleaseTransfer(*releaseOnSizeKnown);
+    std::lock_guard lock(activeLog->mutex);
+    activeLog->events.push_back({event, a, b, c, d});
+    activeLog->threads.push_back(std::this_thread::get_id());
+    activeLog->changed.notify_all();
+    return 0;
+}
+
+std::string Bytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList FilesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Listening());
+        ASSERT_TRUE(dir.isValid());
+        activeLog = &log;
+        settings.localPath = dir.filePath("RIVIDI5.exe.tmp").toStdString();
+        settings.notifyRoutine = RecordEvent;
+    }
+    void TearDown() override
+    {
+        rt::ReleaseTransfer(transfer);
+        releaseOnSizeKnown = nullptr;
+        server.Stop();
+        activeLog = nullptr;
+    }
+
+    LoopbackHttpServer server;
+    QTemporaryDir dir;
+    EventLog log;
+    rt::TransferSettings settings;
+    rt::FileTransfer transfer;
+};
+
+TEST(TransferSettingsTest, DefaultsInMemberOrder)
+{
+    // Designated initialisers must follow the member order, so this only
+    // compiles while the members keep it.
+    const rt::TransferSettings expected{
+        .optionA = 1,
+        .sourceAddress = "",
+        .localPath = "",
+        .userName = "anonymous",
+        .password = "guest@example.org",
+        .optionB = 1,
+        .optionC = 0,
+        .timeoutA = 20000,
+        .timeoutB = 20000,
+        .timeoutC = 20000,
+        .optionD = 1000,
+        .sizeA = 20480,
+        .sizeB = 1024,
+        .optionE = 0,
+        .notifyRoutine = nullptr,
+        .textOptionA = "",
+        .optionF = 1,
+        .extensionList = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm",
+        .textOptionB = std::nullopt,
+        .textOptionC = std::nullopt,
+    };
+    const rt::TransferSettings actual;
+    EXPECT_EQ(actual.optionA, expected.optionA);
+    EXPECT_EQ(actual.sourceAddress, expected.sourceAddress);
+    EXPECT_EQ(actual.localPath, expected.localPath);
+    EXPECT_EQ(actual.userName, expected.userName);
+    EXPECT_EQ(actual.password, expected.password);
+    EXPECT_EQ(actual.optionB, expected.optionB);
+    EXPECT_EQ(actual.optionC, expected.optionC);
+    EXPECT_EQ(actual.timeoutA, expected.timeoutA);
+    EXPECT_EQ(actual.timeoutB, expected.timeoutB);
+    EXPECT_EQ(actual.timeoutC, expected.timeoutC);
+    EXPECT_EQ(actual.optionD, expected.optionD);
+    EXPECT_EQ(actual.sizeA, expected.sizeA);
+    EXPECT_EQ(actual.sizeB, expected.sizeB);
+    EXPECT_EQ(actual.optionE, expected.optionE);
+    EXPECT_EQ(actual.notifyRoutine, expected.notifyRoutine);
+    EXPECT_EQ(actual.textOptionA, expected.textOptionA);
+    EXPECT_EQ(actual.optionF, expected.optionF);
+    EXPECT_EQ(actual.extensionList, expected.extensionList);
+    EXPECT_EQ(actual.textOptionB, expected.textOptionB);
+    EXPECT_EQ(actual.textOptionC, expected.textOptionC);
+
+    // The password is a text in e-mail form of 17 characters.
+    EXPECT_EQ(actual.password.size(), 17u);
+    const auto at = actual.password.find('@');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(at, 0u);
+    EXPECT_NE(actual.password.find('.', at + 2), std::string::npos);
+
+    EXPECT_EQ(rt::FileTransfer{}.handle, nullptr);
+}
+
+TEST(TransferAddressTest, HttpsAnywherePlainHttpOnlyOnLoopback)
+{
+    const struct {
+        const char* address;
+        bool permitted;
+    } cases[] = {
+        {"https://downloads.example.com/quorrin/Vellumo.exe", true},
+        {"HTTPS://downloads.example.com/x", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.1.2.3/x", true},
+        {"http://localhost:9/x", true},
+        {"http://[::1]:9/x", true},
+        {"http://downloads.example.com/quorrin/Vellumo.exe", false},
+        {"http://127.0.0.1.example.com/x", false},
+        {"http://128.0.0.1/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"", false},
+        {"not an address", false},
+        {"https://example.com/a\r\nHost: other", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::IsPermittedTransferAddress(c.address), c.permitted) << c.address;
+}
+
+TEST_F(TransferTest, CompleteDownloadReportsSizeThenFinishedAndLandsInPlace)
+{
+    const struct {
+        const char* name;
+        std::size_t size;
+        std::size_t chunk;
+        bool replacesExisting;
+        bool chunked;  // the size is known only at the end
+    } cases[] = {
+        {"empty file", 0, 0, false, false},
+        {"one byte", 1, 0, false, false},
+        {"in many pieces over an older file", 300000, 65536, true, false},
+        {"chunked coding", 100000, 30000, false, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/quorrin/Vellumo" + std::to_string(++round) + ".exe";
+        LoopbackHttpServer::Route route;
+        route.body = Bytes(c.size, static_cast<unsigned>(round));
+        route.chunkSize = c.chunk;
+        route.chunkPause = c.chunk ? 5ms : 0ms;
+        route.chunkedEncoding = c.chunked;
+        server.SetRoute(path, route);
+        const QString target = QString::fromStdString(settings.localPath);
+        if (c.replacesExisting) WriteFile(target, "the older build");
+        {
+            std::lock_guard lock(log.mutex);
+            log.events.clear();
+            log.threads.clear();
+        }
+
+        settings.sourceAddress = server.Url(path);
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+        ASSERT_TRUE(log.WaitForEnd(10s));
+
+        const auto size = static_cast<std::int32_t>(c.size);
+        const std::vector<Event> expected = {{rt::TransferSizeKnown, 0, size, 0, 0},
+                                             {rt::TransferFinished, 0, size, 0, 0}};
+        EXPECT_EQ(log.Events(), expected);
+        for (const auto& thread : log.threads) EXPECT_NE(thread, std::this_thread::get_id());
+        EXPECT_EQ(rt::BytesTransferred(transfer), static_cast<std::int64_t>(c.size));
+        EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(route.body));
+        EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
+        EXPECT_EQ(server.RequestCount(path), 1);
+        rt::ReleaseTransfer(transfer);
+        QFile::remove(target);
+    }
+}
+
+TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
+{
+    enum class Setup { Route, ClosedPort };
+    struct Case {
+        const char* name;
+        Setup setup;
+        LoopbackHttpServer::Route route;
+        std::int32_t error;
+        std::int32_t detail;  // checked when not 0
+        std::int32_t responseTimeoutMs;
+        std::int32_t stallTimeoutMs;
+    };
+    auto route = [](LoopbackHttpServer::Reply reply, int status, std::size_t size, std::size_t chunk = 0,
+                    std::chrono::milliseconds pause = 0ms) {
+        LoopbackHttpServer::Route r;
+        r.reply = reply;
+        r.status = status;
+        r.body = Bytes(size, 7);
+        r.chunkSize = chunk;
+        r.chunkPause = pause;
+        return r;
+    };
+    using Reply = LoopbackHttpServer::Reply;
+    auto unannounced = route(Reply::Body, 200, 3000);
+    unannounced.announceLength = false;
+    auto chunkedCut = route(Reply::CutHalfway, 200, 30000, 5000);
+    chunkedCut.chunkedEncoding = true;
+    const Case cases[] = {
+        {"not found", Setup::Route, route(Reply::Body, 404, 100), rt::TransferHttpStatus, 404, 20000, 20000},
+        {"server error", Setup::Route, route(Reply::Body, 500, 100), rt::TransferHttpStatus, 500, 20000, 20000},
+        {"refused connection", Setup::ClosedPort, {}, rt::TransferConnectFailed, 0, 20000, 20000},
+        {"cut halfway", Setup::Route, route(Reply::CutHalfway, 200, 100000), rt::TransferIncomplete, 0, 20000, 20000},
+        {"closed without an answer", Setup::Route, route(Reply::CloseAtOnce, 200, 0), rt::TransferIncomplete, 0,
+         20000, 20000},
+        {"chunked and cut", Setup::Route, chunkedCut, rt::TransferIncomplete, 0, 20000, 20000},
+        {"length never announced", Setup::Route, unannounced, rt::TransferIncomplete, 0, 20000, 20000},
+        {"never answers", Setup::Route, route(Reply::NeverAnswer, 200, 0), rt::TransferTimedOut, 0, 300, 20000},
+        {"stalls in the body", Setup::Route, route(Reply::Body, 200, 4000, 1000, 5000ms), rt::TransferTimedOut, 0,
+         20000, 300},
+    };
+    const QString target = QString::fromStdString(settings.localPath);
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(target, "the older build");
+        {
+            std::lock_guard lock(log.mutex);
+            log.events.clear();
+        }
+        const std::string path = "/failure" + std::to_string(++round);
+        if (c.setup == Setup::Route) {
+            server.SetRoute(path, c.route);
+            settings.sourceAddress = server.Url(path);
+        } else {
+            settings.sourceAddress =
+                "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + path;
+        }
+        settings.timeoutB = c.responseTimeoutMs;
+        settings.timeoutC = c.stallTimeoutMs;
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+        ASSERT_TRUE(log.WaitForEnd(15s));
+        rt::ReleaseTransfer(transfer);
+
+        const auto events = log.Events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()[0], rt::TransferFailed);
+        EXPECT_EQ(events.back()[2], c.error);
+        if (c.detail != 0) {
+            EXPECT_EQ(events.back()[3], c.detail);
+        }
+        for (const auto& e : events) EXPECT_NE(e[0], rt::TransferFinished);
+        EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
+        EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
+    }
+}
+
+TEST_F(TransferTest, UntrustedCertificateIsRefused)
+{
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty()) GTEST_SKIP() << "no openssl command to serve https";
+    QTemporaryDir keys;
+    ASSERT_TRUE(keys.isValid());
+    const QString key = keys.filePath("key.pem"), certificate = keys.filePath("certificate.pem");
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                         "-keyout", key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                         "subjectAltName=IP:127.0.0.1"});
+    ASSERT_TRUE(make.waitForFinished(20000));
+    ASSERT_EQ(make.exitCode(), 0);
+
+    // A self-signed server on loopback, which would answer every request.
+    const auto port = std::to_string(LoopbackHttpServer::UnusedPort());
+    QProcess tls;
+    tls.start(openssl, {"s_server", "-accept", QString::fromStdString("127.0.0.1:" + port), "-cert", certificate,
+                        "-key", key, "-www"});
+    ASSERT_TRUE(tls.waitForStarted());
+    const auto ready = std::chrono::steady_clock::now() + 10s;
+    QByteArray said;
+    while (!said.contains("ACCEPT") && std::chrono::steady_clock::now() < ready) {
+        tls.waitForReadyRead(100);
+        said += tls.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("ACCEPT")) << said.toStdString();
+
+    const QString target = QString::fromStdString(settings.localPath);
+    WriteFile(target, "the older build");
+    settings.sourceAddress = "https://127.0.0.1:" + port + "/quorrin/Vellumo.exe";
+    ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+    ASSERT_TRUE(log.WaitForEnd(15s));
+    const auto events = log.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0][0], rt::TransferFailed);
+    EXPECT_EQ(events[0][2], rt::TransferInsecure);
+    EXPECT_EQ(events[0][3], CURLE_PEER_FAILED_VERIFICATION_CODE);
+    EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
+    EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
+
+    EXPECT_FALSE(rt::FetchUrl("https://127.0.0.1:" + port + "/quorrin/zhengjian.txt", 5000, 4096).has_value());
+
+    tls.kill();
+    tls.waitForFinished();
+}
+
+TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)
+{
+    LoopbackHttpServer::Route slow;
+    slow.body = Bytes(2 * 1024 * 1024, 3);
+    slow.chunkSize = 16 * 1024;
+    slow.chunkPause = 50ms;  // about six seconds in all
+    server.SetRoute("/slow", slow);
+    LoopbackHttpServer::Route silent;
+    silent.reply = LoopbackHttpServer::Reply::NeverAnswer;
+    server.SetRoute("/silent", silent);
+
+    const struct {
+        const char* name;
+        const char* path;
+        bool bodyFlows;
+    } cases[] = {
+        {"while the body flows", "/slow", true},
+        {"while the server says nothing", "/silent", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(log.mutex);
+            log.events.clear();
+        }
+        settings.sourceAddress = server.Url(c.path);
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+
+        // One transfer per object at a time.
+        EXPECT_FALSE(rt::StartTransfer(transfer, settings));
+
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        if (c.bodyFlows) {
+            while (rt::BytesTransferred(transfer) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_GT(rt::BytesTransferred(transfer), 0);
+        } else {
+            while (server.RequestCount(c.path) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_EQ(server.RequestCount(c.path), 1);
+        }
+        ASSERT_FALSE(FilesIn(dir).isEmpty());  // the partial file
+
+        // Well before the 20-second time-outs could end it.
+        const auto released = std::chrono::steady_clock::now();
+        rt::ReleaseTransfer(transfer);
+        EXPECT_LT(std::chrono::steady_clock::now() - released, 5s);
+        EXPECT_EQ(transfer.handle, nullptr);
+        EXPECT_EQ(rt::BytesTransferred(transfer), 0);
+        const auto events = log.Events();
+        if (c.bodyFlows) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0][0], rt::TransferSizeKnown);
+            EXPECT_EQ(events[0][2], static_cast<std::int32_t>(slow.body.size()));
+        } else {
+            EXPECT_TRUE(events.empty());
+        }
+        EXPECT_TRUE(FilesIn(dir).isEmpty());
+    }
+
+    rt::ReleaseTransfer(transfer);  // twice
+    rt::FileTransfer neverStarted;
+    rt::ReleaseTransfer(neverStarted);
+    EXPECT_EQ(neverStarted.handle, nullptr);
+}
+
+TEST_F(TransferTest, ReleaseFromTheNotificationRoutineEndsTheTransferQuietly)
+{
+    LoopbackHttpServer::Route route;
+    route.body = Bytes(512 * 1024, 5);
+    route.chunkSize = 16 * 1024;
+    route.chunkPause = 20ms;
+    server.SetRoute("/slow", route);
+    settings.sourceAddress = server.Url("/slow");
+    releaseOnSizeKnown = &transfer;
+    ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+
+    // The routine released the transfer before it recorded the event.
+    ASSERT_TRUE(log.WaitForEvents(1, 10s));
+    EXPECT_EQ(transfer.handle, nullptr);
+
+    // The worker goes on alone and removes its partial file.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!FilesIn(dir).isEmpty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(FilesIn(dir).isEmpty());
+    const auto events = log.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0][0], rt::TransferSizeKnown);
+}
+
+TEST_F(TransferTest, RefusedStartsReportNothing)
+{
+    const struct {
+        const char* name;
+        std::string address;
+        bool withLocalPath;
+    } cases[] = {
+        {"no address", "", true},
+        {"local file", "file:///etc/hostname", true},
+        {"ftp", "ftp://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/x", true},
+        {"no local path", server.Url("/x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = settings;
+        s.sourceAddress = c.address;
+        if (!c.withLocalPath) s.localPath.clear();
+        EXPECT_FALSE(rt::StartTransfer(transfer, s));
+        EXPECT_EQ(transfer.handle, nullptr);
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(log.Events().empty());
+    EXPECT_EQ(server.TotalRequests(), 0);
+    EXPECT_TRUE(FilesIn(dir).isEmpty());
+}
+
+}  // namespace
