@@ -217,7 +217,8 @@ TEST_P(LayoutTest, EveryFieldBeginsAtItsPlaceInTheTextColour)
     std::string first;
     EXPECT_EQ(FieldFaults(image, in, &first), 0) << first;
 
-    const Inputs longer{.name = "Odrin Vellumo", .age = "1027", .sex = 2, .year = 2031, .month = 1, .day = 9};
+    // Blanks typed before a text are written too and move it to the right.
+    const Inputs longer{.name = "  Odrin Vellumo", .age = " 1027", .sex = 2, .year = 2031, .month = 1, .day = 9};
     EXPECT_EQ(FieldFaults(Render(longer), longer, &first), 0) << first;
 }
 

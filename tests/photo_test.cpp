@@ -85,7 +85,8 @@ TEST_F(PhotoTest, PathsThatNameNoFileDrawTheDefaultPhoto)
 TEST_F(PhotoTest, BlanksAroundTheNameOfAnExistingFileAreIgnored)
 {
     const std::string file = scene.SolidPhoto("my photo.bmp", 40, 20, 0xe05010);
-    for (const std::string& path : {file, "  " + file, file + "   ", "   " + file + " "}) {
+    const std::string chinese = scene.SolidPhoto("我的 照片.bmp", 40, 20, 0xe05010);
+    for (const std::string& path : {file, "  " + file, file + "   ", "   " + file + " ", " " + chinese + "  "}) {
         SCOPED_TRACE('"' + path + '"');
         scene.SetPhotoPath(path);
         const QImage image = scene.Render();
