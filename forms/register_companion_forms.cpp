@@ -1,0 +1,10 @@
+#include "companion_forms.h"
+
+#include "windows.h"
+
+void RegisterCompanionForms()
+{
+    rt::RegisterWindowDefinition(GameCardFormDefinition());
+    rt::RegisterWindowDefinition(MarriageFormDefinition());
+    rt::RegisterWindowDefinition(DivorceFormDefinition());
+}
