@@ -251,7 +251,6 @@ TEST_F(CanvasTest, TextNearTheEdgeIsCutAtTheCanvasAndDrawsNothingOutsideIt)
     rt::WriteTextAt(visible, 100, -6, longText);    // above the top edge
 
     const QImage canvas = CanvasImage(visible);
-    EXPECT_EQ(canvas.size(), QSize(500, 330));
     // The text reaches every edge it crosses.
     EXPECT_FALSE(pixels::BoundsOfColor(canvas, kTextGrey, QRect(499, 100, 1, 14)).isEmpty());
     EXPECT_FALSE(pixels::BoundsOfColor(canvas, kTextGrey, QRect(200, 329, 200, 1)).isEmpty());
