@@ -74,7 +74,8 @@ void RegisterUpdateWindow()
 
 void OnUpdateWindowCreated()
 {
-    if (downloadRunning || !transferSettings || !transferObject) return;
+    if (!transferSettings || !transferObject) return;
+    if (downloadRunning && transferObject->handle) return;
     const rt::Text folder = UpdateFolder();
     if (!FolderTakesFiles(folder)) {
         SetCaptionIfOpen(kFailed);
