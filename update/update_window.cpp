@@ -88,6 +88,9 @@ void OnUpdateWindowCreated()
     transferSettings->localPath = InUpdateFolder(kDownloadFileName);
     transferSettings->notifyRoutine = &OnTransferNotify;
     downloadTotal = 0.0;
+    // An earlier download has reported its end; its thread may still be
+    // finishing, and a new start would be refused until it has.
+    rt::ReleaseTransfer(*transferObject);
     if (rt::StartTransfer(*transferObject, *transferSettings)) {
         downloadRunning = true;
         return;
