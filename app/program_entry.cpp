@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "program.h"
 #include "transfer_globals.h"
+#include "update_window.h"
 #include "windows.h"
 
 void ProgramEntry()
@@ -13,6 +14,7 @@ void ProgramEntry()
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
     RegisterCompanionForms();
+    RegisterUpdateWindow();
     rt::LoadStartWindow(MainWindow());
     rt::RunMessageLoop();
     rt::ExitProgram(0);

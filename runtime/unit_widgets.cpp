@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -48,7 +49,9 @@ void PictureBoxWidget::paintEvent(QPaintEvent*)
 
 void PictureBoxWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (dragsWindow_ && e->button() == Qt::LeftButton) {
+    // A press that reaches the box only after a modal window it opened has
+    // closed (the update-hint label's) finds the button up: no move then.
+    if (dragsWindow_ && e->button() == Qt::LeftButton && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         QWindow* handle = window()->windowHandle();
         if (!(handle && handle->startSystemMove()))
             dragOffset_ = e->globalPosition().toPoint() - window()->frameGeometry().topLeft();

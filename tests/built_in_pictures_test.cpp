@@ -53,6 +53,7 @@ Header ParseJpeg(Bytes b)
     while (pos + 4 <= b.size()) {
         if (b[pos] != 0xff) return h.error = "no marker at " + std::to_string(pos), h;
         while (pos < b.size() && b[pos] == 0xff) ++pos;
+        if (pos + 3 > b.size()) return h.error = "truncated marker", h;
         const unsigned marker = b[pos++];
         if (marker == 0xd9 || marker == 0xda) break;  // the headers end at the first scan
         if ((marker >= 0xd0 && marker <= 0xd7) || marker == 0x01) continue;

@@ -98,6 +98,8 @@ const std::vector<FormCase> PartnerCases() { return {FormCases()[1], FormCases()
 
 std::string CaseName(const ::testing::TestParamInfo<FormCase>& info) { return info.param.label; }
 
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.label; }
+
 // Where a text write may leave pixels: wide enough for the longest field used here.
 QRect TextArea(const CompanionTextPlace& place) { return {place.x, place.y, 130, 18}; }
 

@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "script_folder.h"
 #include "script.h"
 #include "text.h"
 
@@ -103,36 +104,8 @@ TEST(ScriptParseTest, OnlyPlainFileNamesOfTheCurrentDirectory)
 
 // A folder with the files of an update, the running stand-in for the program
 // and the script that replaces it.
-class UpdateScriptTest : public ::testing::Test {
+class UpdateScriptTest : public testsupport::ScriptFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkdir("app"));
-        folder = QDir(root.filePath("app"));
-    }
-
-    static std::string UniqueName(const std::string& stem)
-    {
-        static int counter = 0;
-        return stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    }
-
-    static void Write(const QString& path, const QByteArray& bytes, bool executable = false)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-        file.close();
-        if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    }
-
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     int RunScript(const std::vector<std::string>& lines)
     {
         const QString script = folder.filePath("5update.bat");
@@ -140,17 +113,6 @@ protected:
         Write(script, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
         return rt::RunCommandLine(script.toStdString(), true, 1);
     }
-
-    static bool WaitForFile(const QString& path)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!QFileInfo::exists(path) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
-        return QFileInfo::exists(path);
-    }
-
-    QTemporaryDir root;
-    QDir folder;
 };
 
 TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)

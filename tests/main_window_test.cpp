@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "files.h"
 #include "input_handlers.h"
+#include "loopback_http_server.h"
 #include "main_window.h"
 #include "main_window_startup.h"
 #include "maker_addresses.h"
@@ -16,6 +17,7 @@
 #include "renderer.h"
 #include "template_catalogue.h"
 #include "unit_registry.h"
+#include "update_hint_check.h"
 #include "user_actions.h"
 #include "windows.h"
 
@@ -25,6 +27,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -41,27 +44,28 @@ struct CommandRun {
     bool wait;
 };
 
-// Loads the real main window with the start page recorded instead of opened
-// and the update information on a loopback port where nothing listens.
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// The real main window, loaded as the program does, with the start page
+// recorded instead of opened, the clock counting its reads and the maker's web
+// server at the given address; closed again on destruction.
+class MainWindowSession {
+public:
+    explicit MainWindowSession(std::string webServer)
     {
         rt::SetCommandRunnerForTesting([this](std::string_view line, bool wait) {
             commands.push_back({std::string(line), wait});
             return 0;
         });
-        maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "https://vellumo.test"});
+        maker::SetServersForTesting(maker::Servers{webServer, webServer, "https://vellumo.test"});
         rt::SetClockForTesting([this] {
             ++clockReads;
             return rt::DateTime{2024, 5, 6, 12, 0, 0};
         });
         window = rt::LoadStartWindow(MainWindow());
-        QApplication::processEvents();
     }
 
-    void TearDown() override
+    ~MainWindowSession()
     {
+        WaitForUpdateHintCheck();
         QApplication::processEvents();
         for (std::string_view form : {"GameCardForm", "MarriageForm", "DivorceForm"})
             if (const rt::UnitRef open = rt::FindWindow(form)) rt::CloseWindow(open);
@@ -75,21 +79,38 @@ protected:
         maker::SetServersForTesting(std::nullopt);
     }
 
+    rt::UnitRef window;
+    std::vector<CommandRun> commands;
+    int clockReads = 0;
+};
+
+// The update information on a loopback port where nothing listens.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::uint16_t port = testsupport::LoopbackHttpServer::UnusedPort();
+        session.emplace("http://127.0.0.1:" + std::to_string(port));
+        window = session->window;
+        QApplication::processEvents();
+    }
+    void TearDown() override { session.reset(); }
+
     rt::UnitRef U(std::string_view name) const { return rt::FindUnit(window, name); }
     QWidget* W(std::string_view name) const { return rt::detail::WidgetOf(U(name)); }
     QWidget* Window() const { return rt::detail::WidgetOf(window); }
+    int& clockReads() { return session->clockReads; }
 
     // Clock reads of one render of the current template, taken by rendering once.
     int ReadsPerRender()
     {
-        const int before = clockReads;
+        const int before = clockReads();
         RenderCertificate();
-        return clockReads - before;
+        return clockReads() - before;
     }
 
+    std::optional<MainWindowSession> session;
     rt::UnitRef window;
-    std::vector<CommandRun> commands;
-    int clockReads = 0;
 };
 
 // The part of a unit that shows through its containers, in window coordinates.
@@ -247,9 +268,9 @@ TEST_F(MainWindowTest, CreationLeavesTheInputsAsDefinedAndDrawsTemplateZeroZero)
     for (std::string_view list : {kCategoryList, kTemplateList, kSexList}) EXPECT_EQ(rt::GetCurrentIndex(U(list)), 0) << list;
 
     // The start page was handed to the command interpreter without waiting.
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].commandLine, "cmd /c start https://vellumo.test/tc3.htm");
-    EXPECT_FALSE(commands[0].wait);
+    ASSERT_EQ(session->commands.size(), 1u);
+    EXPECT_EQ(session->commands[0].commandLine, "cmd /c start https://vellumo.test/tc3.htm");
+    EXPECT_FALSE(session->commands[0].wait);
 
     // A hidden copy of the visible canvas holds the certificate, and the visible one shows it.
     ASSERT_TRUE(offscreenCanvas);
@@ -260,7 +281,7 @@ TEST_F(MainWindowTest, CreationLeavesTheInputsAsDefinedAndDrawsTemplateZeroZero)
     const QImage shown = pixels::CanvasImage(U(kCanvas));
     EXPECT_EQ(shown, pixels::CanvasImage(offscreenCanvas));
     EXPECT_FALSE(pixels::BoundsOfColor(shown, 0x606060).isEmpty());  // the fields, in the text colour
-    EXPECT_GT(clockReads, 0);  // template 0.0 writes the date
+    EXPECT_GT(clockReads(), 0);  // template 0.0 writes the date
 
     // What a person sees in the window's canvas area is that picture.
     const QImage grabbed = Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -283,9 +304,9 @@ TEST_F(MainWindowTest, EachEditOfThePhotoNameOrAgeBoxRendersOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box));
         const QImage before = pixels::CanvasImage(U(kCanvas));
-        const int reads = clockReads;
+        const int reads = clockReads();
         rt::TypeText(U(c.box), c.text);
-        EXPECT_EQ(clockReads - reads, perRender);
+        EXPECT_EQ(clockReads() - reads, perRender);
         const QImage after = pixels::CanvasImage(U(kCanvas));
         EXPECT_EQ(!pixels::DifferenceBounds(before, after).isEmpty(), c.changesPicture);
         EXPECT_EQ(after, pixels::CanvasImage(offscreenCanvas));
@@ -296,9 +317,9 @@ TEST_F(MainWindowTest, SexPickAndTemplatePickRenderOnce)
 {
     const int perRender = ReadsPerRender();
     for (auto [list, index] : {std::pair{kSexList, 1}, std::pair{kTemplateList, 2}}) {
-        const int reads = clockReads;
+        const int reads = clockReads();
         rt::PickItem(U(list), index);
-        EXPECT_EQ(clockReads - reads, perRender) << list;
+        EXPECT_EQ(clockReads() - reads, perRender) << list;
     }
 }
 
@@ -306,10 +327,10 @@ TEST_F(MainWindowTest, CategoryPickRefillsTheTemplateListWithoutRendering)
 {
     const QImage before = pixels::CanvasImage(U(kCanvas));
     const QImage hiddenBefore = pixels::CanvasImage(offscreenCanvas);
-    const int reads = clockReads;
+    const int reads = clockReads();
     rt::PickItem(U(kCategoryList), 2);
 
-    EXPECT_EQ(clockReads, reads);
+    EXPECT_EQ(clockReads(), reads);
     EXPECT_EQ(pixels::CanvasImage(U(kCanvas)), before);
     EXPECT_EQ(pixels::CanvasImage(offscreenCanvas), hiddenBefore);
     const auto& names = TemplateCatalogue[2].templates;
@@ -357,13 +378,13 @@ TEST_F(MainWindowTest, BrowsePutsTheChosenFileIntoThePhotoPathAndACancelChangesN
             requests.push_back(r);
             return c.answer;
         });
-        const int reads = clockReads;
+        const int reads = clockReads();
         rt::ClickUnit(U(kBrowseButton));
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].dialogType, 0);
         EXPECT_EQ(requests[0].filter, kPhotoFilter);
         EXPECT_EQ(rt::GetContent(U(kPhotoPathBox)), c.content);
-        EXPECT_EQ(clockReads - reads, c.answer ? perRender : 0);
+        EXPECT_EQ(clockReads() - reads, c.answer ? perRender : 0);
         EXPECT_EQ(!pixels::BoundsOfColor(pixels::CanvasImage(U(kCanvas)), 0xff0000).isEmpty(), c.redShown);
     }
 }
@@ -508,6 +529,72 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
     rt::ResetFinaliserForTesting();
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     EXPECT_EQ(finaliserRuns, 1);
+}
+
+
+std::string Gbk(std::string_view text)
+{
+    const rt::ByteSet bytes = rt::ToGbk(text);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(UpdateHint, ShownOnlyWhenTheServedInformationNamesAnotherVersion)
+{
+    testsupport::LoopbackHttpServer server;
+    ASSERT_TRUE(server.Listening());
+    const struct {
+        std::string label;
+        std::string body;
+        int status;
+        bool hint;
+    } cases[] = {
+        {"same version", "1.0.1|x", 200, false},
+        {"newer version", "1.0.2|x", 200, true},
+        {"older version, empty second part", "0.9|", 200, true},
+        {"no separator", "1.0.1", 200, false},
+        {"newer version without separator", "1.0.2", 200, false},
+        {"empty", "", 200, false},
+        {"trailing space is not trimmed", "1.0.1 |x", 200, true},
+        {"GBK text after the version", Gbk("1.0.2|新版本说明"), 200, true},
+        {"picture bytes", std::string("\x89PNG\r\n\x1a\n\0\0|1.0.2", 14), 200, false},
+        {"no GBK text", "1.0\x81\x20|\xff", 200, false},
+        {"not found", "1.0.2|x", 404, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.SetBody("/quorrin/zhengjian.txt", c.body, c.status);
+        const int requests = server.RequestCount("/quorrin/zhengjian.txt");
+        MainWindowSession session(server.Url(""));
+        const rt::UnitRef label = rt::FindUnit(session.window, kUpdateHintLabel);
+        WaitForUpdateHintCheck();
+        EXPECT_EQ(rt::GetCaption(label), "");  // the caption is written on the user-interface thread
+        QApplication::processEvents();
+        EXPECT_EQ(rt::GetCaption(label), c.hint ? kUpdateHintText : "");
+        EXPECT_EQ(server.RequestCount("/quorrin/zhengjian.txt"), requests + 1);
+    }
+}
+
+TEST(UpdateHint, ASilentServerDoesNotHoldUpStartUp)
+{
+    testsupport::LoopbackHttpServer server;
+    ASSERT_TRUE(server.Listening());
+    server.SetRoute("/quorrin/zhengjian.txt", {.body = "1.0.2|x", .reply = testsupport::LoopbackHttpServer::Reply::NeverAnswer});
+
+    const auto start = std::chrono::steady_clock::now();
+    MainWindowSession session(server.Url(""));
+    const auto started = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(started, std::chrono::milliseconds(1500));
+    // Start-up went on: the window is fitted and the first certificate shows.
+    EXPECT_EQ(rt::GetWidth(session.window), 526);
+    ASSERT_TRUE(offscreenCanvas);
+    EXPECT_FALSE(pixels::BoundsOfColor(pixels::CanvasImage(rt::FindUnit(session.window, kCanvas)), 0x606060).isEmpty());
+
+    WaitForUpdateHintCheck();
+    const auto finished = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(finished, kUpdateInfoTimeout + std::chrono::seconds(3));  // the read gave up
+    QApplication::processEvents();
+    EXPECT_EQ(rt::GetCaption(rt::FindUnit(session.window, kUpdateHintLabel)), "");
+    server.Stop();
 }
 
 }  // namespace

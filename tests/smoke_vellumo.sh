@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the built program in a virtual X server: the window appears at its
-# fitted size, the first certificate shows, the start page goes to the
-# (recording) browser, and a click on the close button ends it with code 0.
+# fitted size, the first certificate shows, the start page and the forum
+# link go to the (recording) browser, and a click on the close button ends it
+# with code 0.
 # Usage: smoke_vellumo.sh PATH_TO_VELLUMO
 set -uo pipefail
 
@@ -57,6 +58,14 @@ else
 fi
 
 grep -qx 'https://vellumo.test/tc3.htm' "$work/opened.log" 2>/dev/null || fail "the start page was not handed to the browser"
+
+# The forum link under the canvas opens the forum's home page.
+xdotool mousemove --window "$wid" 420 510 click 1
+for _ in $(seq 30); do
+  grep -qx 'https://vellumo.test/' "$work/opened.log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -qx 'https://vellumo.test/' "$work/opened.log" || fail "the forum link did not open the forum's home page"
 
 xdotool mousemove --window "$wid" 500 8 click 1
 for _ in $(seq 50); do

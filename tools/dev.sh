@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev
   fonts-arphic-uming
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils imagemagick
   ca-certificates openssl
 )
 

@@ -26,4 +26,7 @@ QRect DifferenceBounds(const QImage& a, const QImage& b);
 // A picture file of one colour, in the given format ("BMP", "JPG", "PNG").
 rt::ByteSet SolidPicture(int width, int height, std::uint32_t rgb, const char* format);
 
+// A GIF89a file of one colour (Qt reads GIF but does not write it).
+rt::ByteSet SolidGif(int width, int height, std::uint32_t rgb);
+
 }  // namespace pixels

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -501,7 +502,11 @@ void DrawGeneral(QPainter& p, const Card& c)
     }
 
     // Right panel head line.
-    kit::TextOnLine(p, "持证人信息  HOLDER", 256, 17, kit::Font(Face::Ming, 10, true), Alpha(c.primary, 200));
+    const char* heads[] = {"持证人信息  HOLDER", "美眉档案  PROFILE", "男生档案  PROFILE", "爱情档案  LOVE FILE",
+                           "荣誉档案  HONOURS", "生活档案  PROFILE", "社会档案  RECORD", "执业信息  LICENSEE",
+                           "成员信息  MEMBER"};
+    kit::TextOnLine(p, heads[std::clamp(c.t.category, 0, 8)], 256, 17, kit::Font(Face::Ming, 10, true),
+                    Alpha(c.primary, 200));
     p.save();
     p.setPen(QPen(c.Rule(), 0.8));
     p.drawLine(256, 34, 376, 34);
@@ -890,7 +895,22 @@ void DrawMember(QPainter& p, const Card& c, bool green)
     kit::PhotoPlaceholder(p, c.box);
     Corners(p, c.box, 8, 9, c.primary);
     const int top = c.box.bottom() + 26;
-    kit::FlowText(p, c.Sentence(), 250, 250, 486, top, 19, kit::Font(Face::Ming, 12), ink, 4);
+    const int after = kit::FlowText(p, c.Sentence(), 250, 250, 486, top, 19, kit::Font(Face::Ming, 12), ink, 4);
+    // The member's duties in a framed box above the date.
+    const QRectF duties(250, after + 4, 236, c.at.year->y() - after - 18);
+    if (duties.height() > 30) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.Rule(), 0.8, Qt::DashLine));
+        p.setBrush(Alpha(c.primary, 10));
+        p.drawRoundedRect(duties, 6, 6);
+        p.restore();
+        const QString text = green ? "成员须知：爱护花草树木，节约每一滴水；本证可用于劝阻乱扔垃圾的行为。"
+                                   : "会员须知：遇到困难伸出援手，定期献爱心；本证仅限本人使用，不得转借。";
+        kit::FlowText(p, text, static_cast<int>(duties.left()) + 8, static_cast<int>(duties.left()) + 8,
+                      static_cast<int>(duties.right()) - 8, static_cast<int>(duties.top()) + 6, 17,
+                      kit::Font(Face::Ming, 11), Alpha(ink, 220), 3);
+    }
     kit::LabelBefore(p, green ? "加入日期：" : "入会日期：", c.at.year->x() - 2, c.at.year->y(), label, ink);
     kit::Underline(p, c.at.year->x(), std::min(c.w - 6, c.at.day->x() + 16), c.at.year->y(), rule, true);
 }
@@ -926,6 +946,88 @@ void InkMountains(QPainter& p, const Card& c, QRectF area, QColor ink)
     p.restore();
 }
 
+// Each sect's sign beside its name: a red sun, the taiji, bamboo, a
+// crescent moon over waves, a pine, or sun and moon together.
+void SectSign(QPainter& p, const Card& c, QPointF at, bool dark)
+{
+    const QColor red(0xd0, 0x2a, 0x1e);
+    const QColor ink = kit::Mix(c.primary, Qt::black, 0.5);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (c.t.index) {
+    case 1: {
+        const double r = 26;
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(QColor(0xfb, 0xf6, 0xea));
+        p.drawEllipse(at, r, r);
+        QPainterPath yin;
+        yin.moveTo(at.x(), at.y() - r);
+        yin.arcTo(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), 90, 180);
+        yin.arcTo(QRectF(at.x() - r / 2, at.y(), r, r), 270, -180);
+        yin.arcTo(QRectF(at.x() - r / 2, at.y() - r, r, r), 270, 180);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPath(yin);
+        p.drawEllipse(QPointF(at.x(), at.y() + r / 2), r / 7, r / 7);
+        p.setBrush(QColor(0xfb, 0xf6, 0xea));
+        p.drawEllipse(QPointF(at.x(), at.y() - r / 2), r / 7, r / 7);
+        break;
+    }
+    case 2:
+        for (int k = 0; k < 3; ++k) {
+            const double x = at.x() - 20 + k * 18;
+            p.setPen(QPen(kit::Mix(QColor(0x55, 0x7a, 0x2a), ink, 0.3), 5, Qt::SolidLine, Qt::RoundCap));
+            for (double y = at.y() - 40 + k * 8; y < at.y() + 36; y += 16) p.drawLine(QPointF(x, y), QPointF(x, y + 13));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Alpha(QColor(0x55, 0x7a, 0x2a), 200));
+            QPainterPath leaf;
+            leaf.moveTo(x, at.y() - 20 + k * 10);
+            leaf.quadTo(x + 10, at.y() - 30 + k * 10, x + 22, at.y() - 26 + k * 10);
+            leaf.quadTo(x + 10, at.y() - 20 + k * 10, x, at.y() - 20 + k * 10);
+            p.drawPath(leaf);
+        }
+        break;
+    case 3: {
+        QPainterPath moon;
+        moon.addEllipse(at, 24, 24);
+        QPainterPath bite;
+        bite.addEllipse(at + QPointF(10, -6), 21, 21);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xe8, 0xc5, 0x5a));
+        p.drawPath(moon.subtracted(bite));
+        p.setPen(QPen(Alpha(c.primary, 160), 1.2));
+        p.setBrush(Qt::NoBrush);
+        for (int k = 0; k < 3; ++k) p.drawArc(QRectF(at.x() - 30 + k * 14, at.y() + 26, 20, 12), 0, 180 * 16);
+        break;
+    }
+    case 4: {
+        // A pine: a trunk with tiers of needles.
+        p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(at.x(), at.y() + 36), QPointF(at.x() - 4, at.y() - 30));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Alpha(kit::Mix(QColor(0x2e, 0x5d, 0x3a), c.primary, 0.3), 220));
+        for (int k = 0; k < 3; ++k)
+            p.drawEllipse(QPointF(at.x() - 4 + (k % 2 ? 8 : -8), at.y() - 26 + k * 18), 22 - k * 2, 7);
+        break;
+    }
+    case 5:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Alpha(red, 235));
+        p.drawEllipse(at + QPointF(-8, 0), 22, 22);
+        p.setBrush(QColor(0xf5, 0xe6, 0xc8));
+        p.drawEllipse(at + QPointF(16, -14), 14, 14);
+        p.setBrush(QColor(0x1c, 0x12, 0x12));
+        p.drawEllipse(at + QPointF(22, -18), 12, 12);
+        break;
+    default:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Alpha(red, dark ? 230 : 170));
+        p.drawEllipse(at, 26, 26);
+        break;
+    }
+    p.restore();
+}
+
 void DrawMartial(QPainter& p, const Card& c)
 {
     const QColor paper = kit::Mix(QColor(0xf3, 0xea, 0xd3), c.primary, 0.05);
@@ -943,14 +1045,7 @@ void DrawMartial(QPainter& p, const Card& c)
                    Alpha(dark ? QColor(0xff, 0x30, 0x30) : c.primary, 34));
     InkMountains(p, c, QRectF(0, 200, 232, c.vh - 200), dark ? QColor(0xb0, 0x10, 0x10) : ink);
     const QString title = c.title;
-    kit::Random rnd(c.seed);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    // A sun or moon behind the title.
-    p.setPen(Qt::NoPen);
-    p.setBrush(Alpha(QColor(0xd0, 0x2a, 0x1e), dark ? 230 : 170));
-    p.drawEllipse(QPointF(150, 64), 26, 26);
-    p.restore();
+    SectSign(p, c, QPointF(150, 64), dark);
     kit::VerticalText(p, title, 80, 26, 26 + 56.0 * static_cast<double>(title.size()), kit::Font(Face::Kai, 52, true),
                       dark ? QColor(0xf5, 0xe6, 0xc8) : ink);
     kit::VerticalText(p, "武林证书", 150, 110, 206, kit::Font(Face::Kai, 20, true),
@@ -1144,6 +1239,7 @@ void DrawZodiac(QPainter& p, const Card& c)
     LabelledBlank(p, "年龄：", *c.at.age, c.box.left() - 8, label, ink, rule);
     const int lines = (c.at.year->y() - 30 - c.at.name2->y()) / 18 + 1;
     Sentence(p, "兹证明", *c.at.name2, 56, c.Sentence(), 262, 484, 18, lines, kit::Font(Face::Ming, 12), ink, rule);
+    kit::TextOnLine(p, "温馨提示：本命年请记得穿红色。", 262, c.at.year->y() - 46, kit::Font(Face::Kai, 12), ink);
     kit::TextOnLine(p, Q(c.text.validity), 262, c.at.year->y() - 24, kit::Font(Face::Ming, 12, true), c.primary);
     kit::LabelBefore(p, "发证日期：", c.at.year->x() - 2, c.at.year->y(), label, ink);
     kit::Underline(p, c.at.year->x(), c.at.day->x() + 16, c.at.year->y(), rule, true);

@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     QDir().mkpath(assets + "/window");
 
     const QImage photo = DrawDefaultPhoto();
-    Check(WriteJpeg(photo, assets + "/default_photo.jpg", JpegKind::Baseline, 80), "default_photo.jpg");
+    Check(WriteJpeg(photo, assets + "/default_photo.jpg", JpegKind::Baseline, 95), "default_photo.jpg");
 
     std::vector<QImage> blank, filled;
     int problems = 0;

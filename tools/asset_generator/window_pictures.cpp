@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 QImage DrawDefaultPhoto()
@@ -28,6 +29,17 @@ QImage DrawDefaultPhoto()
     body.cubicTo(50, 53, 65, 58, 66, 86);
     body.closeSubpath();
     p.drawPath(body);
+    p.end();
+    // A faint grain, as on a photographer's backdrop.
+    kit::Random rnd(7);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (qRed(c) > 250) continue;
+            const int d = static_cast<int>(rnd.Next() % 7) - 3;
+            const int v = std::clamp(qRed(c) + d, 0, 255);
+            img.setPixel(x, y, qRgb(v, v, v));
+        }
     return img;
 }
 

@@ -1,0 +1,70 @@
+#include "update_hint_check.h"
+
+#include "http_fetch.h"
+#include "main_window.h"
+#include "maker_addresses.h"
+#include "program.h"
+#include "windows.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// One read at a time; joined before the next starts and when the program's
+// statics end, so no read outlives the process's orderly end.
+struct UpdateCheckWorker {
+    std::mutex mutex;
+    std::thread thread;
+
+    void Join()
+    {
+        std::lock_guard lock(mutex);
+        if (thread.joinable()) thread.join();
+    }
+    ~UpdateCheckWorker() { Join(); }
+};
+
+UpdateCheckWorker& Worker()
+{
+    static UpdateCheckWorker worker;
+    return worker;
+}
+
+void ShowUpdateHint()
+{
+    rt::SetCaption(MainWindowUnit(main_units::kUpdateHintLabel), kUpdateHintText);
+}
+
+}  // namespace
+
+rt::Text UpdateInfoText(rt::ByteView bytes)
+{
+    if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) return {};
+    rt::Text text = rt::FromGbk(bytes);
+    // GBK has no U+FFFD: where it appears, the bytes were no GBK text.
+    if (text.find("\xEF\xBF\xBD") != rt::Text::npos) return {};
+    return text;
+}
+
+bool UpdateHintApplies(std::string_view updateInfo)
+{
+    const rt::TextArray parts = rt::SplitText(updateInfo, "|");
+    return parts.size() >= 2 && parts.front() != kProgramVersion;
+}
+
+void CheckUpdateHint()
+{
+    UpdateCheckWorker& worker = Worker();
+    worker.Join();
+    const rt::Text address = maker::UpdateInfoAddress();
+    std::lock_guard lock(worker.mutex);
+    worker.thread = std::thread([address] {
+        const auto bytes = rt::FetchUrl(address, static_cast<int>(kUpdateInfoTimeout.count()), kUpdateInfoMaxBytes);
+        if (!bytes) return;
+        if (UpdateHintApplies(UpdateInfoText(*bytes))) rt::PostToUserInterface(&ShowUpdateHint);
+    });
+}
+
+void WaitForUpdateHintCheck() { Worker().Join(); }

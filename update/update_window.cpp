@@ -1,0 +1,179 @@
+#include "update_window.h"
+
+#include "dialogs.h"
+#include "float_env.h"
+#include "maker_addresses.h"
+#include "program.h"
+#include "transfer_globals.h"
+#include "update_script.h"
+#include "windows.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using rt::Event;
+using rt::UnitKind;
+using namespace update_units;
+
+constexpr int kBarMaximum = 100;
+constexpr std::string_view kDownloading = "正在下载新版本……";
+constexpr std::string_view kFailed = "下载失败";
+
+// A download of this run has started and not yet reported its end. Only the
+// user-interface thread touches it.
+bool downloadRunning = false;
+
+// True when a new file can be made in the folder.
+bool FolderTakesFiles(const rt::Text& folder)
+{
+    QTemporaryFile probe(QDir(QString::fromStdString(folder)).filePath(QStringLiteral("vellumo-probe-XXXXXX")));
+    return probe.open();
+}
+
+void SetCaptionIfOpen(std::string_view text)
+{
+    if (const rt::UnitRef caption = rt::FindUnit(kWindow, kCaption)) rt::SetCaption(caption, text);
+}
+
+}  // namespace
+
+const rt::WindowDef& UpdateWindow()
+{
+    // clang-format off
+    static const rt::WindowDef def{kWindow, {
+        {.name = kWindow, .kind = UnitKind::Window, .left = 150, .top = 200, .width = 341, .height = 57,
+         .text = "更新", .looks = {.backColor = 0xf0f0f0, .noBorder = true},
+         .events = {{Event::WindowCreated, &OnUpdateWindowCreated}}},
+        {.name = kCloseButton, .kind = UnitKind::GraphicButton, .parent = kTitleBar, .left = 296, .top = 0, .width = 42, .height = 17,
+         .looks = {.picture = "window/close.bmp", .hoverPicture = "window/close_over.bmp"},
+         .events = {{Event::Clicked, &OnUpdateCloseClicked}}},
+        {.name = kEmblem, .kind = UnitKind::PictureBox, .parent = kTitleBar, .left = 4, .top = 3, .width = 20, .height = 20,
+         .looks = {.noBorder = true, .picture = "window/update_emblem.bmp"}},
+        {.name = kCaption, .kind = UnitKind::TransparentLabel, .parent = kTitleBar, .left = 30, .top = 6, .width = 250, .height = 16,
+         .text = kDownloading, .looks = {.textColor = 0xffffff}},
+        {.name = kTitleBar, .kind = UnitKind::PictureBox, .parent = kWindow, .left = 0, .top = 0, .width = 341, .height = 27,
+         .looks = {.noBorder = true, .dragsWindow = true, .picture = "window/title_bar.bmp"}},
+        {.name = kProgressBar, .kind = UnitKind::ProgressBar, .parent = kWindow, .left = 8, .top = 34, .width = 325, .height = 16,
+         .maximum = kBarMaximum},
+        {.name = kTimer, .kind = UnitKind::Timer, .parent = kWindow,
+         .events = {{Event::TimerElapsed, &OnUpdateTimer}}, .interval = 1000},
+    }};
+    // clang-format on
+    return def;
+}
+
+void RegisterUpdateWindow()
+{
+    rt::RegisterWindowDefinition(UpdateWindow());
+}
+
+void OnUpdateWindowCreated()
+{
+    if (!transferSettings || !transferObject) return;
+    if (downloadRunning && transferObject->handle) return;
+    const rt::Text folder = UpdateFolder();
+    if (!FolderTakesFiles(folder)) {
+        SetCaptionIfOpen(kFailed);
+        rt::ShowMessageBox("无法更新：程序所在的文件夹不能写入，新版本无法保存到那里。\r\n"
+                           "请把程序放到可以写入的文件夹后再试。",
+                           0x10, "提示");
+        return;
+    }
+    transferSettings->sourceAddress = maker::UpdateDownloadAddress();
+    transferSettings->localPath = InUpdateFolder(kDownloadFileName);
+    transferSettings->notifyRoutine = &OnTransferNotify;
+    downloadTotal = 0.0;
+    // An earlier download has reported its end; its thread may still be
+    // finishing, and a new start would be refused until it has.
+    rt::ReleaseTransfer(*transferObject);
+    if (rt::StartTransfer(*transferObject, *transferSettings)) {
+        downloadRunning = true;
+        return;
+    }
+    SetCaptionIfOpen(kFailed);
+    rt::ShowMessageBox("下载失败：无法开始下载新版本。", 0x10, "提示");
+}
+
+void OnUpdateCloseClicked()
+{
+    rt::CloseWindow(rt::FindWindow(kWindow));
+}
+
+int ProgressPosition(double bytes, double total, int maximum)
+{
+    return std::clamp(rt::TruncateToInt(bytes / total * maximum), 0, maximum);
+}
+
+void OnUpdateTimer()
+{
+    const rt::UnitRef bar = rt::FindUnit(kWindow, kProgressBar);
+    if (!bar || !transferObject) return;
+    const auto bytes = static_cast<double>(rt::BytesTransferred(*transferObject));
+    rt::SetPosition(bar, ProgressPosition(bytes, downloadTotal, rt::GetMaximum(bar)));
+}
+
+std::int32_t OnTransferNotify(std::int32_t event, std::int32_t, std::int32_t b, std::int32_t c, std::int32_t)
+{
+    switch (event) {
+    case rt::TransferSizeKnown:
+        rt::PostToUserInterface([total = static_cast<double>(b)] { downloadTotal = total; });
+        break;
+    case rt::TransferFinished:
+        rt::PostToUserInterface(&OnDownloadFinished);
+        break;
+    case rt::TransferFailed:
+        rt::PostToUserInterface([b, c] { OnDownloadFailed(b, c); });
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void OnDownloadFinished()
+{
+    downloadRunning = false;
+    rt::ShowMessageBox("下载完成", 0x40, "提示");
+    WriteUpdateScript();
+}
+
+void OnDownloadFailed(std::int32_t error, std::int32_t detail)
+{
+    downloadRunning = false;
+    SetCaptionIfOpen(kFailed);
+    rt::ShowMessageBox(FailureMessage(error, detail), 0x10, "提示");
+}
+
+std::string FailureMessage(std::int32_t error, std::int32_t detail)
+{
+    std::string why;
+    switch (error) {
+    case rt::TransferConnectFailed:
+        why = "无法连接到下载服务器。";
+        break;
+    case rt::TransferHttpStatus:
+        why = "服务器拒绝了请求（HTTP " + std::to_string(detail) + "）。";
+        break;
+    case rt::TransferIncomplete:
+        why = "新版本没有完整下载，连接中途断开了。";
+        break;
+    case rt::TransferTimedOut:
+        why = "下载服务器长时间没有响应。";
+        break;
+    case rt::TransferLocalFile:
+        why = "新版本无法保存到程序所在的文件夹。";
+        break;
+    case rt::TransferInsecure:
+        why = "无法与下载服务器建立安全连接。";
+        break;
+    default:
+        why = "发生了未知错误（" + std::to_string(detail) + "）。";
+        break;
+    }
+    return "下载失败：" + why + "\r\n程序没有被更改，可以稍后再试。";
+}
