@@ -29,7 +29,7 @@ constexpr std::uint64_t kMaxFileBytes = 64u << 20;
 // Pictures with more pixels are decoded only where the decoder can scale them down.
 constexpr qint64 kMaxPixels = 40'000'000;
 // Samples per output pixel, each way, when a BMP is drawn smaller than it is.
-constexpr int kBmpSamples = 3;
+constexpr int kBmpSamples = 2;
 
 // An open file, closed with its owner.
 class FileDescriptor {
