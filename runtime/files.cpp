@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "regular_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace rt {
@@ -48,15 +49,10 @@ bool WriteBytesToFile(const Text& path, ByteView bytes)
 
 std::optional<ByteSet> ReadRegularFile(const Text& path, std::size_t maxBytes)
 {
-    if (!IsRegularFile(path)) return std::nullopt;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(PathOf(path), ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(PathOf(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    ByteSet bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+    const RegularFile file(path);
+    if (!file || file.size() > maxBytes) return std::nullopt;
+    ByteSet bytes(static_cast<std::size_t>(file.size()));
+    if (!bytes.empty() && !file.ReadAt(0, bytes.data(), bytes.size())) return std::nullopt;
     return bytes;
 }
 

@@ -1,18 +1,14 @@
 #include "pictures.h"
 
 #include "picture_store.h"
+#include "regular_file.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -31,48 +27,6 @@ constexpr qint64 kMaxPixels = 40'000'000;
 // Samples per output pixel, each way, when a BMP is drawn smaller than it is.
 constexpr int kBmpSamples = 2;
 
-// An open file, closed with its owner.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        if (this != &other) {
-            Close();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~FileDescriptor() { Close(); }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    void Close()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_ = -1;
-};
-
-// Reads exactly `size` bytes at `offset`; false on a short read or an error.
-bool ReadAt(int fd, std::uint64_t offset, void* into, std::size_t size)
-{
-    auto* out = static_cast<unsigned char*>(into);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += static_cast<std::uint64_t>(got);
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 std::uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
@@ -88,10 +42,10 @@ struct BmpLayout {
     std::uint64_t RowOffset(int y) const { return pixelOffset + stride * std::uint64_t(topDown ? y : height - 1 - y); }
 };
 
-std::optional<BmpLayout> ReadBmpLayout(int fd, std::uint64_t fileSize)
+std::optional<BmpLayout> ReadBmpLayout(const RegularFile& file, std::uint64_t fileSize)
 {
     unsigned char h[54];
-    if (fileSize < sizeof h || !ReadAt(fd, 0, h, sizeof h)) return std::nullopt;
+    if (fileSize < sizeof h || !file.ReadAt(0, h, sizeof h)) return std::nullopt;
     if (h[0] != 'B' || h[1] != 'M') return std::nullopt;
     const std::uint32_t infoSize = U32(h + 14);
     const auto width = static_cast<std::int32_t>(U32(h + 18));
@@ -114,7 +68,7 @@ std::optional<BmpLayout> ReadBmpLayout(int fd, std::uint64_t fileSize)
 
 // The BMP shrunk to `size`: each output pixel averages a few samples spread
 // over the source pixels it covers. Only the rows sampled are read.
-QImage ShrinkBmp(int fd, const BmpLayout& b, QSize size)
+QImage ShrinkBmp(const RegularFile& file, const BmpLayout& b, QSize size)
 {
     QImage out(size, QImage::Format_RGB32);
     if (out.isNull()) return {};
@@ -144,7 +98,7 @@ QImage ShrinkBmp(int fd, const BmpLayout& b, QSize size)
         const int rows = std::clamp(static_cast<int>(span), 1, kBmpSamples);
         for (int k = 0; k < rows; ++k) {
             const int sy = std::min(b.height - 1, static_cast<int>(top + (k + 0.5) * span / rows));
-            if (!ReadAt(fd, b.RowOffset(sy), row.data(), row.size())) return {};
+            if (!file.ReadAt(b.RowOffset(sy), row.data(), row.size())) return {};
             for (int x = 0; x < outW; ++x) {
                 std::uint32_t* s = &sums[std::size_t(x) * 3];
                 for (int c = columnStart[x]; c < columnStart[x + 1]; ++c) {
@@ -170,7 +124,7 @@ struct Picture {
     std::unique_ptr<unsigned char[]> owned;
     ByteView bytes;
     // An uncompressed BMP file is kept open instead and read when drawn.
-    FileDescriptor file;
+    RegularFile file;
     std::uint64_t fileSize = 0;
     BmpLayout bmp;
 };
@@ -203,10 +157,10 @@ QByteArray Raw(ByteView bytes)
 }
 
 // The whole of a BMP file kept open, read now.
-std::unique_ptr<unsigned char[]> ReadWhole(int fd, std::uint64_t size)
+std::unique_ptr<unsigned char[]> ReadWhole(const RegularFile& file, std::uint64_t size)
 {
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size]);
-    if (!bytes || !ReadAt(fd, 0, bytes.get(), size)) return nullptr;
+    if (!bytes || !file.ReadAt(0, bytes.get(), size)) return nullptr;
     return bytes;
 }
 
@@ -299,18 +253,16 @@ PictureHandle LoadPicture(const Text& fileName)
 {
     Picture p;
     // Not blocking: a FIFO or device is opened without waiting and then refused.
-    FileDescriptor fd(fileName.empty() ? -1 : ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Add(std::move(p));
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size == 0 || size > kMaxFileBytes) return Add(std::move(p));
-    if (const auto bmp = ReadBmpLayout(fd.get(), size)) {
+    RegularFile file(fileName);
+    const std::uint64_t size = file.size();
+    if (!file || size == 0 || size > kMaxFileBytes) return Add(std::move(p));
+    if (const auto bmp = ReadBmpLayout(file, size)) {
         p.bmp = *bmp;
-        p.file = std::move(fd);
+        p.file = std::move(file);
         p.fileSize = size;
         return Add(std::move(p));
     }
-    if (auto bytes = ReadWhole(fd.get(), size)) {
+    if (auto bytes = ReadWhole(file, size)) {
         p.owned = std::move(bytes);
         p.bytes = ByteView(p.owned.get(), size);
     }
@@ -357,9 +309,9 @@ QImage DecodePicture(PictureHandle picture, std::optional<QSize> target)
     const bool shrinks = target && target->width() > 0 && target->height() > 0 &&
                          target->width() <= b.width && target->height() <= b.height &&
                          (target->width() < b.width || target->height() < b.height);
-    if (shrinks) return ShrinkBmp(p->file.get(), b, *target);
+    if (shrinks) return ShrinkBmp(p->file, b, *target);
     // Drawn at its size or larger: the whole file through the common decoder.
-    const auto bytes = ReadWhole(p->file.get(), p->fileSize);
+    const auto bytes = ReadWhole(p->file, p->fileSize);
     if (!bytes) return {};
     return DecodeBytes(ByteView(bytes.get(), p->fileSize), target);
 }
