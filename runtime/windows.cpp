@@ -309,7 +309,11 @@ void RegisterWindowDefinition(const WindowDef& def)
 
 UnitRef LoadStartWindow(const WindowDef& def)
 {
-    return ShowNewWindow(def, false);
+    const UnitRef ref = ShowNewWindow(def, false);
+    // The program's run ends with its start window, whatever else is open.
+    if (QWidget* w = WidgetOf(ref))
+        QObject::connect(w, &QObject::destroyed, QCoreApplication::instance(), &QCoreApplication::quit);
+    return ref;
 }
 
 UnitRef LoadWindow(const WindowDef& def, UnitRef, bool modal)

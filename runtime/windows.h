@@ -13,7 +13,7 @@ namespace rt {
 void RegisterWindowDefinition(const WindowDef& def);
 
 // Creates and shows the program's first window; its WindowCreated handler runs
-// once every unit exists.
+// once every unit exists. When it closes, the message loop returns.
 UnitRef LoadStartWindow(const WindowDef& def);
 
 // Creates and shows a window. Modal: returns once it has closed. Not modal:

@@ -2,10 +2,12 @@
 // cloned canvases and re-loading an open window.
 
 #include "canvas.h"
+#include "program.h"
 #include "user_actions.h"
 #include "windows.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -161,6 +163,32 @@ TEST_F(UnitsTest, LoadingAnOpenWindowAgainRaisesCreatedWithoutASecondWindow)
     EXPECT_FALSE(rt::FindWindow("UnitsTestWindow"));
     window = rt::LoadWindow(TestWindow());
     EXPECT_NE(window, again);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartWindow, ClosingItEndsTheMessageLoopWhileAnotherWindowIsOpen)
+{
+    static const rt::WindowDef start{"StartTestWindow", {{.name = "StartTestWindow", .kind = rt::UnitKind::Window,
+                                                          .width = 100, .height = 100}}};
+    static const rt::WindowDef other{"OtherTestWindow", {{.name = "OtherTestWindow", .kind = rt::UnitKind::Window,
+                                                          .width = 100, .height = 100}}};
+    const rt::UnitRef otherWindow = rt::LoadWindow(other);
+    const rt::UnitRef startWindow = rt::LoadStartWindow(start);
+    bool loopEndedByStartWindow = true;
+    QTimer::singleShot(0, [startWindow] { rt::CloseWindow(startWindow); });
+    // Should the loop go on, the other window is closed later and the loop ends that way.
+    QTimer::singleShot(3000, [&] {
+        loopEndedByStartWindow = false;
+        rt::CloseWindow(otherWindow);
+        QCoreApplication::quit();
+    });
+    rt::RunMessageLoop();
+    EXPECT_TRUE(loopEndedByStartWindow);
+    rt::CloseWindow(otherWindow);
+    QApplication::processEvents();
 }
 
 }  // namespace
