@@ -92,14 +92,14 @@ private:
 void ApplyColors(QWidget* w, const UnitLooks& looks, bool fillBackground)
 {
     QPalette pal = w->palette();
-    if (looks.textColor) {
-        pal.setColor(QPalette::WindowText, ToColor(*looks.textColor));
-        pal.setColor(QPalette::Text, ToColor(*looks.textColor));
+    // Input text and fields keep the style's look while disabled, so a
+    // disabled box shows as one.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (looks.textColor) pal.setColor(group, QPalette::Text, ToColor(*looks.textColor));
+        if (looks.backColor) pal.setColor(group, QPalette::Base, ToColor(*looks.backColor));
     }
-    if (looks.backColor) {
-        pal.setColor(QPalette::Window, ToColor(*looks.backColor));
-        pal.setColor(QPalette::Base, ToColor(*looks.backColor));
-    }
+    if (looks.textColor) pal.setColor(QPalette::WindowText, ToColor(*looks.textColor));
+    if (looks.backColor) pal.setColor(QPalette::Window, ToColor(*looks.backColor));
     w->setPalette(pal);
     w->setAutoFillBackground(fillBackground && looks.backColor.has_value());
 }
