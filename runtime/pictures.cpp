@@ -125,7 +125,6 @@ struct Picture {
     ByteView bytes;
     // An uncompressed BMP file is kept open instead and read when drawn.
     RegularFile file;
-    std::uint64_t fileSize = 0;
     BmpLayout bmp;
 };
 
@@ -259,7 +258,6 @@ PictureHandle LoadPicture(const Text& fileName)
     if (const auto bmp = ReadBmpLayout(file, size)) {
         p.bmp = *bmp;
         p.file = std::move(file);
-        p.fileSize = size;
         return Add(std::move(p));
     }
     if (auto bytes = ReadWhole(file, size)) {
@@ -311,9 +309,9 @@ QImage DecodePicture(PictureHandle picture, std::optional<QSize> target)
                          (target->width() < b.width || target->height() < b.height);
     if (shrinks) return ShrinkBmp(p->file, b, *target);
     // Drawn at its size or larger: the whole file through the common decoder.
-    const auto bytes = ReadWhole(p->file, p->fileSize);
+    const auto bytes = ReadWhole(p->file, p->file.size());
     if (!bytes) return {};
-    return DecodeBytes(ByteView(bytes.get(), p->fileSize), target);
+    return DecodeBytes(ByteView(bytes.get(), p->file.size()), target);
 }
 
 }  // namespace detail

@@ -1374,6 +1374,21 @@ void PlaceholderPair(QPainter& p, const std::span<const CompanionPhotoPlace> pho
     for (const CompanionPhotoPlace& ph : photos) kit::PhotoPlaceholder(p, QRect(ph.left, ph.top, ph.width, ph.height), 0);
 }
 
+// "兹有 [first] 与 [second]" with the two name blanks, then the rest of the
+// sentence flowing on from the second blank between lineLeft and lineRight.
+void PartnerSentence(QPainter& p, const CompanionFormPlaces& form, const QString& rest, int lineLeft, int lineRight,
+                     QColor ink, QColor rule)
+{
+    const CompanionTextPlace& first = form.writes[5];
+    const CompanionTextPlace& second = form.writes[6];
+    const QFont body = kit::Font(Face::Ming, 12);
+    kit::LabelBefore(p, "兹有", first.x - 2, first.y, body, ink);
+    kit::Underline(p, first.x, second.x - 16, first.y, rule);
+    kit::TextOnLine(p, "与", second.x - 14, second.y, body, ink);
+    kit::Underline(p, second.x, second.x + 56, second.y, rule);
+    kit::FlowText(p, rest, second.x + 60, lineLeft, lineRight, second.y, 19, body, ink, 3);
+}
+
 void DrawMarriage(QPainter& p, const Card& c)
 {
     const CompanionFormPlaces& form = *FindCompanionPlaces("MarriageForm");
@@ -1401,15 +1416,7 @@ void DrawMarriage(QPainter& p, const Card& c)
     }
     PlaceholderPair(p, form.photos, QColor(0xff, 0xff, 0xff));
     const CompanionTextPlace& number = form.writes[4];
-    const CompanionTextPlace& first = form.writes[5];
-    const CompanionTextPlace& second = form.writes[6];
-    const QFont body = kit::Font(Face::Ming, 12);
-    kit::LabelBefore(p, "兹有", first.x - 2, first.y, body, ink);
-    kit::Underline(p, first.x, second.x - 16, first.y, rule);
-    kit::TextOnLine(p, "与", second.x - 14, second.y, body, ink);
-    kit::Underline(p, second.x, second.x + 56, second.y, rule);
-    kit::FlowText(p, "自愿结婚，经审查符合结婚条件，准予登记，发给此证。愿执子之手，与子偕老。", second.x + 60, 46, 452,
-                  second.y, 19, body, ink, 3);
+    PartnerSentence(p, form, "自愿结婚，经审查符合结婚条件，准予登记，发给此证。愿执子之手，与子偕老。", 46, 452, ink, rule);
     LabelledBlank(p, "结婚证字号：", QPoint(number.x, number.y), number.x + 46, label, ink, rule);
     kit::TextOnLine(p, "婚姻登记员：月下老人", 46, number.y, kit::Font(Face::Kai, 13, true), ink);
     kit::Seal(p, QPointF(424, 244), 32, QColor(0xd0, 0x1c, 0x1c), "婚姻登记专用章", "★", "月老办", -6);
@@ -1443,15 +1450,7 @@ void DrawDivorce(QPainter& p, const Card& c)
         LabelledBlank(p, labels[i], QPoint(w.x, w.y), w.x + 70, label, ink, rule);
     }
     const CompanionTextPlace& number = form.writes[4];
-    const CompanionTextPlace& first = form.writes[5];
-    const CompanionTextPlace& second = form.writes[6];
-    const QFont body = kit::Font(Face::Ming, 12);
-    kit::LabelBefore(p, "兹有", first.x - 2, first.y, body, ink);
-    kit::Underline(p, first.x, second.x - 16, first.y, rule);
-    kit::TextOnLine(p, "与", second.x - 14, second.y, body, ink);
-    kit::Underline(p, second.x, second.x + 56, second.y, rule);
-    kit::FlowText(p, "双方自愿离婚，经审查符合规定，准予登记，发给此证。从此各走各的阳关道。", second.x + 60, 40, 470,
-                  second.y, 19, body, ink, 3);
+    PartnerSentence(p, form, "双方自愿离婚，经审查符合规定，准予登记，发给此证。从此各走各的阳关道。", 40, 470, ink, rule);
     LabelledBlank(p, "离婚证字号：", QPoint(number.x, number.y), number.x + 46, label, ink, rule);
     kit::TextOnLine(p, "登记员：和事佬", 40, number.y, kit::Font(Face::Kai, 13, true), ink);
     kit::Seal(p, QPointF(440, 226), 30, QColor(0xd0, 0x1c, 0x1c), "离婚登记专用章", "★", "分手办", 10);
