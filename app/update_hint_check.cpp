@@ -42,10 +42,10 @@ void ShowUpdateHint()
 rt::Text UpdateInfoText(rt::ByteView bytes)
 {
     if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) return {};
-    rt::Text text = rt::FromGbk(bytes);
+    std::optional<rt::Text> text = rt::FromGbk(bytes);
     // GBK has no U+FFFD: where it appears, the bytes were no GBK text.
-    if (text.find("\xEF\xBF\xBD") != rt::Text::npos) return {};
-    return text;
+    if (!text || text->find("\xEF\xBF\xBD") != rt::Text::npos) return {};
+    return std::move(*text);
 }
 
 bool UpdateHintApplies(std::string_view updateInfo)

@@ -22,7 +22,8 @@ void CheckUpdateHint();
 // the first is not byte for byte the program's version.
 bool UpdateHintApplies(std::string_view updateInfo);
 
-// The update information as text; the empty text for bytes that aren't GBK text.
+// The update information as text; the empty text for bytes that aren't GBK
+// text, or when no GBK converter is at hand.
 rt::Text UpdateInfoText(rt::ByteView bytes);
 
 // Waits until a started read has finished and handed its result on.

@@ -534,7 +534,7 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
 
 std::string Gbk(std::string_view text)
 {
-    const rt::ByteSet bytes = rt::ToGbk(text);
+    const rt::ByteSet bytes = rt::ToGbk(text).value().bytes;
     return {bytes.begin(), bytes.end()};
 }
 

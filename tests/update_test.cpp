@@ -206,7 +206,7 @@ TEST(UpdateScriptBytesTest, SevenLinesJoinedByCrLfAsGbk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Bytes(UpdateScriptBytes([&] { return c.name; })), c.bytes);
+        EXPECT_EQ(Bytes(UpdateScriptBytes([&] { return c.name; }).value()), c.bytes);
     }
 }
 
@@ -214,7 +214,7 @@ TEST(UpdateScriptBytesTest, TheNameIsAskedAnewForEachOfItsFourLines)
 {
     int asked = 0;
     const std::string names[] = {"a.exe", "b.exe", "c.exe", "d.exe"};
-    const auto bytes = Bytes(UpdateScriptBytes([&] { return names[asked++ % 4]; }));
+    const auto bytes = Bytes(UpdateScriptBytes([&] { return names[asked++ % 4]; }).value());
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(bytes, "@echo off\r\nTaskkill /f /im a.exe\r\nDel b.exe\r\nren RIVIDI5.exe.tmp c.exe\r\nstart d.exe\r\n"
                      "Del %0\r\nExit");

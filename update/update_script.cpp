@@ -32,7 +32,7 @@ rt::Text InUpdateFolder(std::string_view fileName)
     return QDir(ToQ(UpdateFolder())).filePath(ToQ(fileName)).toStdString();
 }
 
-rt::ByteSet UpdateScriptBytes(const std::function<rt::Text()>& executableName)
+std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& executableName)
 {
     const rt::Text lines[] = {
         "@echo off",
@@ -48,13 +48,17 @@ rt::ByteSet UpdateScriptBytes(const std::function<rt::Text()>& executableName)
         if (!script.empty()) script += "\r\n";
         script += line;
     }
-    return rt::ToGbk(script);
+    std::optional<rt::GbkBytes> gbk = rt::ToGbk(script);
+    if (!gbk) return std::nullopt;
+    return std::move(gbk->bytes);
 }
 
 int WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName)
 {
+    const std::optional<rt::ByteSet> bytes = UpdateScriptBytes(executableName);
+    if (!bytes) return -1;
     const rt::Text script = InUpdateFolder(kScriptFileName);
-    rt::WriteBytesToFile(script, UpdateScriptBytes(executableName));
+    rt::WriteBytesToFile(script, *bytes);
     return rt::RunCommandLine("\"" + script + "\"", true, 1);
 }
 

@@ -21,12 +21,12 @@ inline constexpr std::string_view kDownloadFileName = "RIVIDI5.exe.tmp";
 inline constexpr std::string_view kScriptFileName = "5update.bat";
 
 // The script's seven lines joined by CR LF, without a line end after the
-// last, as GBK bytes. The executable's name is asked anew for each line that
-// holds it.
-rt::ByteSet UpdateScriptBytes(const std::function<rt::Text()>& executableName);
+// last, as GBK bytes; nothing when no GBK converter is at hand. The
+// executable's name is asked anew for each line that holds it.
+std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& executableName);
 
 // Writes the script for the name into UpdateFolder() and runs it hidden,
-// waiting for it; its exit code.
+// waiting for it; its exit code, or -1 when no script could be made.
 int WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName);
 
 // WriteAndRunUpdateScript for the running program, which the script normally
