@@ -645,7 +645,10 @@ Text GetFileName(UnitRef dialog)
 }
 void SetFileName(UnitRef dialog, std::string_view name)
 {
-    if (UnitInstance* u = Resolve(dialog)) u->dialog.fileName = Text(name);
+    if (UnitInstance* u = Resolve(dialog)) {
+        u->dialog.fileName = Text(name);
+        u->dialog.fileNameChosenIn.reset();
+    }
 }
 Text GetFilter(UnitRef dialog)
 {

@@ -12,6 +12,7 @@
 #include "main_window.h"
 #include "main_window_startup.h"
 #include "maker_addresses.h"
+#include "modal_answer.h"
 #include "pixels.h"
 #include "program.h"
 #include "renderer.h"
@@ -22,7 +23,11 @@
 #include "windows.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -451,6 +456,86 @@ TEST_F(MainWindowTest, BrowseAfterASaveKeepsTheBmpDefaultExtension)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].dialogType, 0);
     EXPECT_EQ(requests[1].defaultExtension, "bmp");
+}
+
+// One dialog unit serves both buttons and keeps the last name chosen.
+TEST_F(MainWindowTest, TheKeptNameIsOfferedOnlyByADialogOfItsKindWhoseFilterTakesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = QDir(dir.path()).absolutePath().toStdString();
+    const struct {
+        const char* what;
+        std::string_view firstButton;
+        std::string chosen;
+        std::string_view thenButton;
+        std::string proposed;
+    } cases[] = {
+        {"make after browsing a JPEG photo", kBrowseButton, folder + "/photo.jpg", kMakeButton, ""},
+        {"make after browsing a BMP photo", kBrowseButton, folder + "/photo.bmp", kMakeButton, ""},
+        {"make after a save", kMakeButton, folder + "/证书.bmp", kMakeButton, "证书.bmp"},
+        {"browse after a save", kMakeButton, folder + "/证书.bmp", kBrowseButton, ""},
+        {"browse after browsing", kBrowseButton, folder + "/photo.jpg", kBrowseButton, "photo.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::SetFileName(U(kFileDialog), "");
+        std::vector<rt::FileDialogRequest> requests;
+        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+            requests.push_back(r);
+            return requests.size() == 1 ? std::optional<rt::Text>(c.chosen) : std::nullopt;
+        });
+        rt::ClickUnit(U(c.firstButton));
+        rt::ClickUnit(U(c.thenButton));
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].fileName, c.chosen);
+        EXPECT_EQ(requests[1].folder, folder);  // the dialog opens where the kept name lies
+        EXPECT_EQ(requests[1].proposedName, c.proposed);
+    }
+}
+
+// What the person sees in the real dialogs.
+TEST_F(MainWindowTest, TheDialogsShowTheKeptFolderTheOfferedNameAndEachFilterOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).absolutePath();
+    const struct {
+        const char* what;
+        std::string_view firstButton;
+        QString chosen;
+        std::string_view thenButton;
+        QString offered;
+        QString fileType;
+    } cases[] = {
+        {"make after browsing a photo", kBrowseButton, folder + "/photo.jpg", kMakeButton, "", "图片文件(*.bmp)"},
+        {"make after a save", kMakeButton, folder + "/证书.bmp", kMakeButton, "证书.bmp", "图片文件(*.bmp)"},
+        {"browse after browsing", kBrowseButton, folder + "/photo.jpg", kBrowseButton, "photo.jpg",
+         "图片文件(*.bmp;*.jpg;*.gif)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::SetFileName(U(kFileDialog), "");
+        rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
+        rt::ClickUnit(U(c.firstButton));
+        rt::SetFileDialogResponder({});
+
+        QString shownFolder, offered, fileType;
+        QStringList fileTypes;
+        testsupport::AnswerNextModal([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                shownFolder = dialog->directory().absolutePath();
+                if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) offered = edit->text();
+                if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+                    for (int i = 0; i < types->count(); ++i) fileTypes << types->itemText(i);
+            }
+            modal->close();
+        });
+        rt::ClickUnit(U(c.thenButton));
+        EXPECT_EQ(shownFolder.toStdString(), folder.toStdString());
+        EXPECT_EQ(offered.toStdString(), c.offered.toStdString());
+        EXPECT_EQ(fileTypes.join('|').toStdString(), c.fileType.toStdString());
+    }
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimisesTheWindow)
