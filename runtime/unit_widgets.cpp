@@ -4,10 +4,8 @@
 #include "command_line.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace rt::detail {
 
@@ -35,37 +33,13 @@ void WindowWidget::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-PictureBoxWidget::PictureBoxWidget(QWidget* parent, QPixmap picture, bool dragsWindow)
-    : QWidget(parent), picture_(std::move(picture)), dragsWindow_(dragsWindow)
-{
-}
+PictureBoxWidget::PictureBoxWidget(QWidget* parent, QPixmap picture) : QWidget(parent), picture_(std::move(picture)) {}
 
 void PictureBoxWidget::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull()) return;
     QPainter p(this);
     p.drawPixmap(rect(), picture_);
-}
-
-void PictureBoxWidget::mousePressEvent(QMouseEvent* e)
-{
-    // A press that reaches the box only after a modal window it opened has
-    // closed (the update-hint label's) finds the button up: no move then.
-    if (dragsWindow_ && e->button() == Qt::LeftButton && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        QWindow* handle = window()->windowHandle();
-        if (!(handle && handle->startSystemMove()))
-            dragOffset_ = e->globalPosition().toPoint() - window()->frameGeometry().topLeft();
-        else
-            dragOffset_ = {};
-    }
-    QWidget::mousePressEvent(e);
-}
-
-void PictureBoxWidget::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragsWindow_ && (e->buttons() & Qt::LeftButton) && !dragOffset_.isNull())
-        window()->move(e->globalPosition().toPoint() - dragOffset_);
-    QWidget::mouseMoveEvent(e);
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)

@@ -28,21 +28,17 @@ private:
     QPixmap background_;
 };
 
-// A picture stretched over the whole box; optionally moves its window when dragged.
+// A picture stretched over the whole box.
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
 public:
-    PictureBoxWidget(QWidget* parent, QPixmap picture, bool dragsWindow);
+    PictureBoxWidget(QWidget* parent, QPixmap picture);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     QPixmap picture_;
-    bool dragsWindow_;
-    QPoint dragOffset_;
 };
 
 // A filled rectangle with a one-pixel outline.

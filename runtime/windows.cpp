@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "canvas_widget.h"
+#include "unit_presses.h"
 #include "unit_registry.h"
 #include "unit_widgets.h"
 
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -66,28 +66,6 @@ namespace {
 
 QColor ToColor(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
 QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Raises the unit's LeftButtonPressed when the left button goes down on it.
-class PressFilter : public QObject {
-public:
-    PressFilter(QObject* parent, UnitRef unit) : QObject(parent), unit_(unit) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton) {
-                const QPoint p = me->position().toPoint();
-                RaiseEvent(unit_, Event::LeftButtonPressed, p.x(), p.y(), static_cast<int>(me->modifiers()));
-            }
-        }
-        return false;
-    }
-
-private:
-    UnitRef unit_;
-};
 
 void ApplyColors(QWidget* w, const UnitLooks& looks, bool fillBackground)
 {
@@ -149,7 +127,7 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::PictureBox:
-        w = new PictureBoxWidget(parent, BuiltInPixmap(d.looks.picture), d.looks.dragsWindow);
+        w = new PictureBoxWidget(parent, BuiltInPixmap(d.looks.picture));
         break;
     case UnitKind::ShapeBox:
         w = new ShapeWidget(parent, ToColor(d.looks.backColor.value_or(0xffffff)),
@@ -194,7 +172,7 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         inst.dialog.filter = Text(d.filter);
         return nullptr;
     }
-    w->installEventFilter(new PressFilter(w, ref));
+    WatchPresses(w, ref, d.looks.dragsWindow);
     return w;
 }
 
@@ -245,7 +223,7 @@ UnitRef CreateWindow(const WindowDef& def)
     std::map<std::string_view, QWidget*> byName;
     byName[wd.name] = window;
     win->units[0] = {&wd, UnitKind::Window, window, nullptr, {}, {}};
-    window->installEventFilter(new PressFilter(window, UnitRef{id, 1, UnitKind::Window}));
+    WatchPresses(window, UnitRef{id, 1, UnitKind::Window}, false);
 
     // Every unit first on the window, then into its container: containers may
     // be listed after the units they hold.
@@ -416,27 +394,31 @@ int GetClientHeight(UnitRef window)
 
 namespace {
 
-void RunOwnHandlers(UnitRef unit, Event event, int x, int y, int keys)
+bool RunOwnHandlers(UnitRef unit, Event event, int x, int y, int keys)
 {
     UnitInstance* u = Resolve(unit);
-    if (!u || !u->def) return;
+    if (!u || !u->def) return false;
     const std::vector<EventBinding> bindings = u->def->events;  // a handler may load windows
+    bool ran = false;
     for (const EventBinding& b : bindings) {
         if (b.event != event) continue;
         if (auto h = std::get_if<Handler>(&b.handler); h && *h) (*h)();
         if (auto h = std::get_if<MouseHandler>(&b.handler); h && *h) (*h)(x, y, keys);
+        ran = true;
     }
+    return ran;
 }
 
 }  // namespace
 
-void RaiseEvent(UnitRef unit, Event event, int x, int y, int keys)
+bool RaiseEvent(UnitRef unit, Event event, int x, int y, int keys)
 {
     UnitInstance* u = Resolve(unit);
-    if (!u) return;
+    if (!u) return false;
     const std::optional<UnitRef> target = u->routedTo;
-    RunOwnHandlers(unit, event, x, y, keys);
-    if (target) RunOwnHandlers(*target, event, x, y, keys);
+    const bool own = RunOwnHandlers(unit, event, x, y, keys);
+    const bool routed = target && RunOwnHandlers(*target, event, x, y, keys);
+    return own || routed;
 }
 
 // --- Properties ---

@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -587,6 +589,71 @@ TEST_F(MainWindowTest, PressOnTheUpdateHintOpensTheUpdateWindowModallyEvenWithou
     EXPECT_FALSE(mainWindowTookInput);  // the update window was modal
     QApplication::processEvents();
     EXPECT_FALSE(rt::FindWindow("UpdateWindow"));
+}
+
+// Counts the presses that reach a widget, its own and those passed on to it.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        presses += e->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, APressGoesToTheUnitUnderItAndNoFurther)
+{
+    rt::RegisterWindowDefinition(StandInUpdateWindow());
+    const struct {
+        std::string_view unit;
+        int updateWindows;
+    } cases[] = {{kUpdateHintLabel, 1}, {kTitleLabel, 0}, {kTitleBar, 0}};
+    const rt::WindowDef& def = MainWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit));
+        std::vector<std::pair<std::string_view, std::unique_ptr<PressCounter>>> others;
+        for (const rt::UnitDef& d : def.units) {
+            QWidget* w = d.name == kWindow ? Window() : W(d.name);
+            if (!w || d.name == c.unit) continue;
+            others.emplace_back(d.name, std::make_unique<PressCounter>());
+            w->installEventFilter(others.back().second.get());
+        }
+        updateWindowsOpened = 0;
+        rt::PressLeftButton(U(c.unit), 5, 5);
+        QApplication::processEvents();
+        EXPECT_EQ(updateWindowsOpened, c.updateWindows);
+        for (const auto& [name, counter] : others) EXPECT_EQ(counter->presses, 0) << name << " saw the press";
+    }
+}
+
+TEST_F(MainWindowTest, TheTitleBarAndTheTitleDragTheWindowAndTheHintDoesNot)
+{
+    rt::RegisterWindowDefinition(StandInUpdateWindow());
+    const struct {
+        std::string_view unit;
+        QPoint moved;
+    } cases[] = {{kTitleBar, {30, 20}}, {kTitleLabel, {30, 20}}, {kUpdateHintLabel, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit));
+        QWidget* w = W(c.unit);
+        const QPoint start = Window()->pos();
+        const QPointF local(40, 8), delta(30, 20);
+        const QPointF global = w->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+        QApplication::processEvents();
+        EXPECT_EQ(Window()->pos() - start, c.moved);
+        Window()->move(start);
+    }
 }
 
 struct ExitCalled {
