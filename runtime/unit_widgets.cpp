@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace rt::detail {
 
@@ -40,6 +42,18 @@ void PictureBoxWidget::paintEvent(QPaintEvent*)
     if (picture_.isNull()) return;
     QPainter p(this);
     p.drawPixmap(rect(), picture_);
+}
+
+void DropDownListWidget::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.editable = true;  // the field, in the base colour, and the arrow button
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.editable = false;  // the styles draw the current item's text only for a list without typing
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)

@@ -2,6 +2,7 @@
 // Widgets for the unit kinds that Qt has no close match for.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -39,6 +40,18 @@ protected:
 
 private:
     QPixmap picture_;
+};
+
+// A drop-down list that takes no typing, drawn as a text field in the list's
+// text and base colours beside its arrow button, the way the window's
+// platform draws one (Qt's styles draw it as a push button).
+class DropDownListWidget : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A filled rectangle with a one-pixel outline.

@@ -92,7 +92,10 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
     case UnitKind::TransparentLabel: {
         auto* label = new QLabel(ToQ(d.text), parent);
         label->setWordWrap(d.looks.wordWrap);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A one-line label stands level with the text of the box beside it,
+        // which sits in the middle of its height; lines that wrap start at the top.
+        const bool centred = d.kind == UnitKind::Label && !d.looks.wordWrap;
+        label->setAlignment(Qt::AlignLeft | (centred ? Qt::AlignVCenter : Qt::AlignTop));
         ApplyColors(label, d.looks, d.kind == UnitKind::Label);
         if (d.kind == UnitKind::TransparentLabel) label->setAttribute(Qt::WA_TranslucentBackground);
         w = label;
@@ -106,7 +109,7 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::ComboBox: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new DropDownListWidget(parent);
         for (std::size_t i = 0; i < d.items.size(); ++i) combo->addItem(ToQ(d.items[i]), static_cast<int>(i + 1));
         combo->setCurrentIndex(d.items.empty() ? -1 : 0);
         ApplyColors(combo, d.looks, false);
@@ -177,12 +180,15 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
 }
 
 // The units' default font: a Song-style face at 12 pixels, in which the
-// designed label heights hold their lines.
+// designed label heights hold their lines. Drawn without smoothing, as the
+// window's platform draws that size: the glyphs' pixels are the text colour
+// itself (the title's white, the labels' black), not a blend of it.
 QFont DefaultUnitFont()
 {
     QFont font;
     font.setFamilies({"AR PL UMing CN", "AR PL UMing TW", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "DejaVu Sans"});
     font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

@@ -33,7 +33,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -200,6 +202,72 @@ TEST_F(MainWindowTest, TitleBarStripsAndCanvasShowWhereTheWindowCoordinatesSay)
     for (const auto& c : cases) EXPECT_EQ(VisibleInWindow(W(c.unit), Window()), c.shown) << c.unit;
     EXPECT_EQ(VisibleInWindow(W(kTitleLabel), Window()).topLeft(), QPoint(8, 2));
     EXPECT_EQ(VisibleInWindow(W(kTitleBar), Window()).right(), 525);  // the bar runs past the right edge
+}
+
+QImage Grabbed(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Colours that occur in an area of the window, most frequent first.
+std::vector<std::uint32_t> ColoursIn(const QImage& image, QRect area)
+{
+    std::map<std::uint32_t, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[pixels::Rgb(image, x, y)];
+    std::vector<std::uint32_t> colours;
+    for (const auto& [colour, n] : counts) colours.push_back(colour);
+    std::sort(colours.begin(), colours.end(), [&](auto a, auto b) { return counts[a] > counts[b]; });
+    return colours;
+}
+
+TEST_F(MainWindowTest, TextsShowInTheColoursOfTheWindowTables)
+{
+    const QImage shown = Grabbed(Window());
+    // The text part of each list, left of its arrow button: black on white, nothing else.
+    for (std::string_view list : {kCategoryList, kTemplateList, kSexList}) {
+        const QRect field = VisibleInWindow(W(list), Window()).adjusted(3, 3, -24, -3);
+        EXPECT_EQ(ColoursIn(shown, field), (std::vector<std::uint32_t>{0xffffff, 0x000000})) << list;
+    }
+    for (std::string_view label : {"标签1", "标签2", "标签3", "标签4", "标签5"}) {
+        const QRect area = VisibleInWindow(W(label), Window()).adjusted(0, 0, -8, 0);  // boxes cover the right columns
+        EXPECT_EQ(ColoursIn(shown, area), (std::vector<std::uint32_t>{0xffffff, 0x000000})) << label;
+    }
+    // The title's glyphs are white on the dark bar.
+    const std::vector<std::uint32_t> title = ColoursIn(shown, QRect(8, 2, 60, 16));
+    EXPECT_NE(std::find(title.begin(), title.end(), 0xffffffu), title.end());
+}
+
+TEST_F(MainWindowTest, CaptionsStandLevelWithTheTextOfTheirBoxes)
+{
+    const struct {
+        std::string_view caption;
+        std::string_view box;
+        std::string_view text;  // the caption's own characters, shown in the box
+    } cases[] = {
+        {"标签1", kPhotoPathBox, "照片"},
+        {"标签2", kSexList, "性别"},
+        {"标签3", kAgeBox, "年龄"},
+        {"标签4", kTemplateList, "模板"},
+        {"标签5", kCategoryList, "模板类型"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption));
+        const rt::UnitRef box = U(c.box);
+        if (box.kind == rt::UnitKind::EditBox) {
+            rt::SetContent(box, c.text);
+        } else {
+            rt::ClearItems(box);
+            rt::AddItem(box, c.text, 1);
+            rt::detail::WidgetAs<QComboBox>(box)->setCurrentIndex(0);
+        }
+        const QImage shown = Grabbed(Window());
+        const QRect boxArea = VisibleInWindow(W(c.box), Window()).adjusted(2, 2, -2, -2);
+        QRect captionArea = VisibleInWindow(W(c.caption), Window());
+        captionArea.setRight(std::min(captionArea.right(), boxArea.left() - 3));
+        const QRect captionInk = pixels::BoundsOfColor(shown, 0x000000, captionArea);
+        const QRect boxInk = pixels::BoundsOfColor(shown, 0x000000, boxArea);
+        ASSERT_FALSE(captionInk.isEmpty());
+        ASSERT_FALSE(boxInk.isEmpty());
+        EXPECT_LE(std::abs(captionInk.top() - boxInk.top()), 1) << captionInk.top() << " beside " << boxInk.top();
+    }
 }
 
 TEST_F(MainWindowTest, WindowIsFittedAroundTheCanvasFrame)
