@@ -285,9 +285,12 @@ public:
         std::printf("JPEG decoder alone, large photo at the box's size: %.3f ms\n",
                     Get("JpegDecodeAlone/jpeg4000x3000") * 1e3);
         const double bare = Get("StartUp/bare_window");
+        const double line = Get("StartUp/chinese_line");
         const double program = Get("StartUp/first_certificate");
-        std::printf("\nstart-up: bare window %.1f ms, first certificate %.1f ms, ratio %.2f\n", bare * 1e3,
-                    program * 1e3, bare > 0 ? program / bare : 0.0);
+        std::printf("\nstart-up: bare window %.1f ms, window with a line of Chinese %.1f ms, first certificate %.1f ms;"
+                    " ratio %.2f to the bare window, %.2f to the line of Chinese\n",
+                    bare * 1e3, line * 1e3, program * 1e3, bare > 0 ? program / bare : 0.0,
+                    line > 0 ? program / line : 0.0);
         const auto memory = counters_.find("ResidentSize");
         if (memory != counters_.end()) {
             auto c = [&](const char* k) { return memory->second.count(k) ? double(memory->second.at(k)) : 0.0; };
@@ -352,6 +355,8 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("JpegDecodeAlone/jpeg4000x3000", BM_JpegDecodeAlone)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StartUp/bare_window", BM_StartUp, "startup_bare_window")
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/chinese_line", BM_StartUp, "startup_chinese_line")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/first_certificate", BM_StartUp, "startup_first_certificate")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
