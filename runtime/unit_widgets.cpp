@@ -11,16 +11,14 @@
 
 namespace rt::detail {
 
-QPixmap BuiltInPixmap(std::string_view name)
+QImage BuiltInImage(std::string_view name)
 {
-    QPixmap pixmap;
-    if (name.empty()) return pixmap;
+    if (name.empty()) return {};
     const auto bytes = BuiltInPicture(name);
-    pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
-    return pixmap;
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-WindowWidget::WindowWidget(QPixmap background) : background_(std::move(background)) {}
+QPixmap BuiltInPixmap(std::string_view name) { return QPixmap::fromImage(BuiltInImage(name)); }
 
 void WindowWidget::paintEvent(QPaintEvent*)
 {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -12,13 +13,15 @@
 
 namespace rt::detail {
 
+// The named built-in picture; BuiltInImage may be called from any thread.
+QImage BuiltInImage(std::string_view name);
 QPixmap BuiltInPixmap(std::string_view name);
 
 // A top-level window with an optional background picture drawn at its own size.
 class WindowWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit WindowWidget(QPixmap background);
+    void SetBackground(QPixmap background) { background_ = std::move(background); }
     std::function<void()> onClosed;
 
 protected:

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <future>
 #include <map>
 #include <string>
 
@@ -208,7 +209,12 @@ UnitRef CreateWindow(const WindowDef& def)
     windows.push_back(std::move(instance));
 
     const UnitDef& wd = def.units.front();
-    auto* window = new WindowWidget(BuiltInPixmap(wd.looks.picture));
+    // The background, the window's largest picture, is decoded on a thread of
+    // its own while the units are made: it is a good part of the start-up.
+    std::future<QImage> background;
+    if (!wd.looks.picture.empty())
+        background = std::async(std::launch::async, [name = wd.looks.picture] { return BuiltInImage(name); });
+    auto* window = new WindowWidget;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Qt::WindowFlags flags = Qt::Window;
     if (wd.looks.noBorder) flags |= Qt::FramelessWindowHint;
@@ -255,6 +261,7 @@ UnitRef CreateWindow(const WindowDef& def)
                                                                                                         : Qt::NoFocus));
         w->setVisible(d.visible);
     }
+    if (background.valid()) window->SetBackground(QPixmap::fromImage(background.get()));
     // Earlier units lie above later ones.
     for (std::size_t i = def.units.size() - 1; i >= 1; --i)
         if (QWidget* w = win->units[i].widget) w->raise();
