@@ -15,7 +15,11 @@ QImage BuiltInImage(std::string_view name)
 {
     if (name.empty()) return {};
     const auto bytes = BuiltInPicture(name);
-    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    // The name's extension names the format: no image plugin is loaded just to
+    // be asked whether it reads these bytes.
+    const auto dot = name.rfind('.');
+    const std::string format(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), format.empty() ? nullptr : format.c_str());
 }
 
 QPixmap BuiltInPixmap(std::string_view name) { return QPixmap::fromImage(BuiltInImage(name)); }
