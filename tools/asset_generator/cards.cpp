@@ -1028,6 +1028,36 @@ void SectSign(QPainter& p, const Card& c, QPointF at, bool dark)
     p.restore();
 }
 
+// The date line: a blank each for the year, the month and the day, which
+// stands far right of the month; an auspicious phrase fills the gap, so the
+// three parts stay bare numbers.
+void MartialDate(QPainter& p, const Card& c, const QFont& label, QColor ink, QColor rule)
+{
+    const QPoint year = *c.at.year, month = *c.at.month, day = *c.at.day;
+    kit::LabelBefore(p, "颁发日期：", year.x() - 2, year.y(), label, ink);
+    kit::Underline(p, year.x(), year.x() + 29, year.y(), rule);
+    kit::Underline(p, month.x(), month.x() + 15, month.y(), rule);
+    kit::Underline(p, day.x() - 1, day.x() + 14, day.y(), rule);
+
+    // The month and the day may have two digits each.
+    const double gapLeft = month.x() + 20, gapRight = day.x() - 6;
+    const QFont phraseFont = kit::Font(Face::Kai, 12, true);
+    const QString phrase = "良辰吉时";
+    const double width = QFontMetricsF(phraseFont).horizontalAdvance(phrase);
+    const double left = (gapLeft + gapRight - width) / 2;
+    const QColor soft = kit::Mix(c.primary, Qt::white, 0.15);
+    kit::TextOnLine(p, phrase, left, month.y(), phraseFont, soft);
+    // A small diamond either side of the phrase.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(soft);
+    const double mid = kit::FieldBaseline(month.y(), phraseFont) - 4.5;
+    for (const double x : {(gapLeft + left) / 2, (left + width + gapRight) / 2})
+        p.drawPolygon(QPolygonF{QPointF(x - 3, mid), QPointF(x, mid - 3), QPointF(x + 3, mid), QPointF(x, mid + 3)});
+    p.restore();
+}
+
 void DrawMartial(QPainter& p, const Card& c)
 {
     const QColor paper = kit::Mix(QColor(0xf3, 0xea, 0xd3), c.primary, 0.05);
@@ -1053,8 +1083,9 @@ void DrawMartial(QPainter& p, const Card& c)
     kit::CentredText(p, Q(c.text.subtitle), QRectF(14, c.vh - 36, 200, 14), kit::Font(Face::Serif, 11, true),
                      dark ? QColor(0xf5, 0xe6, 0xc8) : ink);
 
-    // Right: the disciple's page.
-    const QRectF page(230, 14, c.w - 230.5, c.vh - 28);
+    // Right: the disciple's page. It runs on past the picture's right edge, so
+    // that no border passes under the day, which stands 15 px from that edge.
+    const QRectF page(230, 14, c.w - 230 + 20, c.vh - 28);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kit::Mix(c.primary, Qt::black, 0.2), 1.4));
@@ -1062,8 +1093,7 @@ void DrawMartial(QPainter& p, const Card& c)
     p.drawRect(page);
     p.setPen(QPen(kit::Mix(c.primary, Qt::black, 0.2), 0.6));
     p.setBrush(Qt::NoBrush);
-    // The page runs off the right edge, where the day stands.
-    p.drawRect(page.adjusted(3, 3, 10, -3));
+    p.drawRect(page.adjusted(3, 3, 0, -3));
     p.restore();
     kit::Watermark(p, Q(c.text.motif), QRectF(250, 150, 230, 130), kit::Font(Face::Kai, 120), Alpha(c.primary, 16), 0);
 
@@ -1077,9 +1107,10 @@ void DrawMartial(QPainter& p, const Card& c)
     Sentence(p, "兹收录", *c.at.name2, 58, c.Sentence(), 240, 484, 18, lines, kit::Font(Face::Kai, 13), ink, rule);
     kit::TextOnLine(p, Q(c.text.validity), 240, c.at.year->y() - 25, kit::Font(Face::Kai, 13, true),
                     kit::Mix(c.primary, Qt::black, 0.2));
-    DateAndNumber(p, c, "颁发日期：", "弟子编号：", label, ink, rule);
+    MartialDate(p, c, label, ink, rule);
+    LabelledBlank(p, "弟子编号：", *c.at.number, c.at.number->x() + 46, label, ink, rule);
     const QString sealText = title.size() >= 4 ? title.left(4) : title.size() == 3 ? title + "印" : title + "之印";
-    kit::SquareSeal(p, QPointF(442, 304), 40, QColor(0xc8, 0x1e, 0x1e), sealText);
+    kit::SquareSeal(p, QPointF(442, 308), 40, QColor(0xc8, 0x1e, 0x1e), sealText);
     kit::CentredText(p, Q(c.text.issuer) + "  颁", QRectF(14, c.vh - 58, 200, 18), kit::Font(Face::Kai, 15, true),
                      dark ? QColor(0xf5, 0xe6, 0xc8) : QColor(0xfb, 0xf6, 0xea));
 }
@@ -1467,6 +1498,20 @@ Card MakeCard(const CertificateTemplate& t)
     return c;
 }
 
+// Where a layout's frame does not lie on its photo box's edge (7.5's frame
+// starts a row above the photo, 8.4's ends a column right of it), the ground
+// between them would show as a light line between photo and frame; it takes
+// the colour of the frame, which the program draws with the canvas's default
+// pen, 1 px of black, over right-1 and bottom-1.
+void DarkenBetweenPhotoAndFrame(QPainter& p, const Card& c)
+{
+    const LayoutStep* frame = FindStep(*c.t.layout, StepKind::FramePhoto);
+    if (!frame || c.box.isEmpty()) return;
+    const QRect outline(QPoint(frame->frame.left, frame->frame.top), QPoint(frame->frame.right - 1, frame->frame.bottom - 1));
+    const QRegion between = QRegion(outline.adjusted(1, 1, -1, -1)).subtracted(QRegion(c.box));
+    for (const QRect& r : between) p.fillRect(r, Qt::black);
+}
+
 int TextWidth(const QString& s)
 {
     int w = 0;
@@ -1506,6 +1551,7 @@ QImage DrawCard(const CertificateTemplate& t)
     } else if (l == &DivorceCardLayout) {
         DrawDivorce(p, c);
     }
+    DarkenBetweenPhotoAndFrame(p, c);
     p.end();
     return image;
 }
