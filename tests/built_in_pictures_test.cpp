@@ -379,6 +379,10 @@ std::vector<QRect> FieldRectsOf(const CertificateTemplate& t)
     return rects;
 }
 
+// Light columns a value needs before it: a Chinese label's last glyph carries
+// its own side space, an English one (the degrees') ends at its last stroke.
+int SpaceBefore(const CertificateTemplate& t) { return t.layout == &DegreeCardLayout ? 6 : 3; }
+
 TEST(BuiltInPictures, FieldsLandOnLightBlanksWithinThePicture)
 {
     for (const CertificateTemplate& t : CertificateTemplates()) {
@@ -389,11 +393,13 @@ TEST(BuiltInPictures, FieldsLandOnLightBlanksWithinThePicture)
         ASSERT_FALSE(fields.empty());
         for (const QRect& r : fields) {
             EXPECT_LT(r.right(), t.width) << "field at " << r.left() << "," << r.top();
+            // The program's grey text (0x606060) needs a light ground, and some
+            // of it before the value and a column after, so that no label or
+            // border touches the value.
             int darkest = 255;
-            const QRect shown = r.intersected(QRect(0, 0, image.width(), std::min(image.height(), 330)));
-            for (int y = shown.top(); y <= shown.bottom(); ++y)
-                for (int x = shown.left(); x <= shown.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
-            // The program's grey text (0x606060) needs a light ground.
+            const QRect blank = r.adjusted(-SpaceBefore(t), 0, 1, 0).intersected(QRect(0, 0, image.width(), std::min(image.height(), 330)));
+            for (int y = blank.top(); y <= blank.bottom(); ++y)
+                for (int x = blank.left(); x <= blank.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
             EXPECT_GE(darkest, 150) << "field at " << r.left() << "," << r.top();
         }
     }

@@ -151,11 +151,18 @@ void Corners(QPainter& p, const QRect& box, int gap, int len, QColor colour)
     p.restore();
 }
 
+// Where a label before a field ends: a full-width colon or character carries
+// its own space, a Latin label ends at its last stroke and needs a space.
+int LabelEnd(const QString& label, QPoint field)
+{
+    return field.x() - (kit::IsWide(label.back()) ? 2 : 7);
+}
+
 // Label before a field and the line under its blank.
 void LabelledBlank(QPainter& p, const QString& label, QPoint at, int blankEnd, const QFont& font, QColor ink,
                    QColor rule, bool underline = true)
 {
-    kit::LabelBefore(p, label, at.x() - 2, at.y(), font, ink);
+    kit::LabelBefore(p, label, LabelEnd(label, at), at.y(), font, ink);
     if (underline) kit::Underline(p, at.x(), blankEnd, at.y(), rule);
 }
 
@@ -164,7 +171,7 @@ void LabelledBlank(QPainter& p, const QString& label, QPoint at, int blankEnd, c
 int Sentence(QPainter& p, const QString& opening, QPoint blank, int blankWidth, const QString& rest, int left,
              int right, int step, int maxLines, const QFont& font, QColor ink, QColor rule)
 {
-    kit::LabelBefore(p, opening, blank.x() - 2, blank.y(), font, ink);
+    kit::LabelBefore(p, opening, LabelEnd(opening, blank), blank.y(), font, ink);
     kit::Underline(p, blank.x(), blank.x() + blankWidth, blank.y(), rule);
     return kit::FlowText(p, rest, blank.x() + blankWidth + 4, left, right, blank.y(), step, font, ink, maxLines);
 }
@@ -173,7 +180,7 @@ void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const Q
                    const QFont& font, QColor ink, QColor rule)
 {
     if (c.at.year) {
-        kit::LabelBefore(p, dateLabel, c.at.year->x() - 2, c.at.year->y(), font, ink);
+        kit::LabelBefore(p, dateLabel, LabelEnd(dateLabel, *c.at.year), c.at.year->y(), font, ink);
         const int end = (c.at.day ? c.at.day->x() : c.at.month->x()) + 16;
         if (!c.at.number || std::abs(c.at.number->y() - c.at.year->y()) >= 18)
             kit::Underline(p, c.at.year->x(), std::min(end, c.w - 4), c.at.year->y(), rule, true);
@@ -181,16 +188,24 @@ void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const Q
     if (c.at.number) LabelledBlank(p, numberLabel, *c.at.number, c.at.number->x() + 46, font, ink, rule);
 }
 
+// The issuer's name under its caption with the seal at its end: the seal's
+// ring only touches the name's last character, so the name stays legible.
+// Name and seal together are centred in the width.
 void IssuerWithSeal(QPainter& p, const Card& c, QPointF issuerCentre, double width, QColor ink, double sealRadius,
                     QColor sealColour)
 {
     const QString issuer = Q(c.text.issuer);
-    kit::CentredText(p, "颁发单位", QRectF(issuerCentre.x() - width / 2, issuerCentre.y() - 22, width, 14),
-                     kit::Font(Face::Ming, 10), Alpha(ink, 200));
-    kit::CentredText(p, issuer, QRectF(issuerCentre.x() - width / 2, issuerCentre.y() - 8, width, 18),
-                     kit::Font(Face::Ming, 13, true), ink);
-    kit::Seal(p, issuerCentre + QPointF(width * 0.22, -6), sealRadius, sealColour, issuer.left(10),
-              "★", "专用章", -15 + static_cast<double>(c.seed % 30));
+    const double sealReach = 1.75 * sealRadius;  // from the name's end to the seal's far side
+    QFont font = kit::Font(Face::Ming, 13, true);
+    while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(issuer) > width - sealReach)
+        font.setPixelSize(font.pixelSize() - 1);
+    const double nameWidth = QFontMetricsF(font).horizontalAdvance(issuer);
+    const double left = issuerCentre.x() - (nameWidth + sealReach) / 2;
+    kit::CentredText(p, "颁发单位", QRectF(left, issuerCentre.y() - 22, nameWidth, 14), kit::Font(Face::Ming, 10),
+                     Alpha(ink, 200));
+    kit::CentredText(p, issuer, QRectF(left, issuerCentre.y() - 8, nameWidth, 18), font, ink);
+    kit::Seal(p, QPointF(left + nameWidth + 0.75 * sealRadius, issuerCentre.y() - 6), sealRadius, sealColour,
+              issuer.left(10), "★", "专用章", -15 + static_cast<double>(c.seed % 30));
 }
 
 // ---------------------------------------------------------------- general card
@@ -1034,7 +1049,7 @@ void SectSign(QPainter& p, const Card& c, QPointF at, bool dark)
 void MartialDate(QPainter& p, const Card& c, const QFont& label, QColor ink, QColor rule)
 {
     const QPoint year = *c.at.year, month = *c.at.month, day = *c.at.day;
-    kit::LabelBefore(p, "颁发日期：", year.x() - 2, year.y(), label, ink);
+    kit::LabelBefore(p, "颁发日期：", LabelEnd("颁发日期：", year), year.y(), label, ink);
     kit::Underline(p, year.x(), year.x() + 29, year.y(), rule);
     kit::Underline(p, month.x(), month.x() + 15, month.y(), rule);
     kit::Underline(p, day.x() - 1, day.x() + 14, day.y(), rule);
@@ -1276,7 +1291,7 @@ void DrawZodiac(QPainter& p, const Card& c)
     kit::Underline(p, c.at.year->x(), c.at.day->x() + 16, c.at.year->y(), rule, true);
     // "证号：第 ____ 号": the number stands before the line's last character.
     const QPoint num = *c.at.number;
-    kit::LabelBefore(p, "证号：第", num.x() - 2, num.y(), label, ink);
+    kit::LabelBefore(p, "证号：第", num.x() - 5, num.y(), label, ink);
     kit::Underline(p, num.x(), num.x() + 44, num.y(), rule);
     kit::TextOnLine(p, "号", num.x() + 48, num.y(), label, ink);
 }
@@ -1515,7 +1530,7 @@ void DarkenBetweenPhotoAndFrame(QPainter& p, const Card& c)
 int TextWidth(const QString& s)
 {
     int w = 0;
-    for (QChar ch : s) w += ch.unicode() >= 0x2e80 ? 13 : 7;
+    for (QChar ch : s) w += kit::IsWide(ch) ? 13 : 7;
     return w;
 }
 
