@@ -691,7 +691,8 @@ void DrawDegree(QPainter& p, const Card& c)
     kit::CentredText(p, Q(c.text.issuer).toUpper(), QRectF(cx - 105, 112, 210, 14),
                      kit::Font(Face::Serif, 11, true), c.primary);
     const Face titleFace = i % 3 == 0 ? Face::Ming : i % 3 == 1 ? Face::Kai : Face::Sans;
-    kit::OutlinedText(p, c.title, QRectF(cx - 108, 130, 216, 40), kit::Font(titleFace, 30, true), c.primary,
+    // The title ends well left of the sentence's opening words on its line.
+    kit::OutlinedText(p, c.title, QRectF(cx - 104, 130, 200, 40), kit::Font(titleFace, 30, true), c.primary,
                       paper, 0);
     kit::CentredText(p, Q(c.text.subtitle), QRectF(cx - 108, 172, 216, 30), kit::Font(Face::Script, 24),
                      kit::Mix(c.primary, Qt::black, 0.2));
