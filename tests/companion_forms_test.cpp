@@ -600,6 +600,7 @@ TEST_P(CompanionFormsTest, ClosingTheFormChangesNothingElse)
     const rt::UnitRef form = Form();
     ASSERT_TRUE(form);
     rt::TypeText(FormUnit(GetParam().places->writes.front().unit), "关前");
+    rt::ClickUnit(FormUnit("按钮1"));
     const QImage shown = Shown();
     const QImage drawn = Drawn();
     std::vector<int> lists;
@@ -619,7 +620,8 @@ TEST_P(CompanionFormsTest, ClosingTheFormChangesNothingElse)
     for (std::string_view list : {"组合框1", "组合框2", "组合框3"})
         EXPECT_EQ(rt::GetCurrentIndex(Unit(list)), lists[static_cast<std::size_t>(i++)]) << list;
 
-    // Picking the template again opens a fresh form with the initial fields.
+    // Picking the template again opens a fresh form with the initial fields
+    // and without the confirmed photos of the closed one.
     PickTemplate(GetParam().index);
     ASSERT_TRUE(Form());
     EXPECT_NE(Form(), form);
@@ -659,8 +661,9 @@ TEST_P(CompanionFormsTest, ConfirmOrClearWhileAnotherTemplateIsShownLeavesThatCe
     struct Press {
         const char* button;
         bool photos;  // on the form's certificate afterwards
+        bool empties;
     };
-    for (const Press& press : {Press{"按钮1", HasPhotos()}, Press{"按钮2", false}}) {
+    for (const Press& press : {Press{"按钮1", HasPhotos(), false}, Press{"按钮2", false, true}}) {
         SCOPED_TRACE(press.button);
         PickCompanionTemplate();
         ASSERT_TRUE(Form());
@@ -675,6 +678,7 @@ TEST_P(CompanionFormsTest, ConfirmOrClearWhileAnotherTemplateIsShownLeavesThatCe
         EXPECT_EQ(pixels::DifferenceBounds(Shown(), shown), QRect());
         EXPECT_EQ(pixels::DifferenceBounds(Drawn(), drawn), QRect());
         ExpectBoxesDisabled(false);
+        EXPECT_EQ(rt::GetContent(FormUnit(GetParam().places->writes.front().unit)), press.empties ? "" : "别处");
 
         PickCategory(GetParam().category);
         PickTemplate(GetParam().index);
