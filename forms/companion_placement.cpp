@@ -38,10 +38,12 @@ bool CoversAny(const QRect& r, const std::vector<QRect>& others)
     return std::ranges::any_of(others, [&](const QRect& o) { return r.intersects(o); });
 }
 
-// Beside the main window, at its top or below an open form, on the screen:
-// first a place that covers neither the main window nor an open form, then one
-// that covers no open form. Without either, right of the main window (left when
-// the screen has no room there), a step down and right for each open form.
+// A place on the screen beside the main window or beside an open form, level
+// with the main window's top or an open form's top or just below an open form:
+// the first that covers neither the main window nor an open form, else the
+// first that covers no open form. Without either, right of the main window
+// (left when the screen has no room there), a step down and right for each
+// open form, so that every title bar still shows.
 QRect ChoosePlace(const QSize& size, const QRect& main, const std::vector<QRect>& others, const QRect& area)
 {
     std::vector<int> lefts{main.right() + 1 + kGap, main.left() - kGap - size.width()};
