@@ -39,12 +39,15 @@ void ShowUpdateHint()
 
 }  // namespace
 
-rt::Text UpdateInfoText(rt::ByteView bytes)
+rt::Text UpdateInfoText(rt::ByteView bytes, bool cut)
 {
+    // GBK has no U+FFFD: where it appears, the bytes were no GBK text.
+    constexpr std::string_view kNoGbk = "\xEF\xBF\xBD";
     if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) return {};
     std::optional<rt::Text> text = rt::FromGbk(bytes);
-    // GBK has no U+FFFD: where it appears, the bytes were no GBK text.
-    if (!text || text->find("\xEF\xBF\xBD") != rt::Text::npos) return {};
+    if (!text) return {};
+    if (cut && text->ends_with(kNoGbk)) text->resize(text->size() - kNoGbk.size());
+    if (text->find(kNoGbk) != rt::Text::npos) return {};
     return std::move(*text);
 }
 
@@ -63,7 +66,8 @@ void CheckUpdateHint()
     worker.thread = std::thread([address] {
         const auto bytes = rt::FetchUrl(address, static_cast<int>(kUpdateInfoTimeout.count()), kUpdateInfoMaxBytes);
         if (!bytes) return;
-        if (UpdateHintApplies(UpdateInfoText(*bytes))) rt::PostToUserInterface(&ShowUpdateHint);
+        const bool cut = bytes->size() == kUpdateInfoMaxBytes;  // a text of just that size may have been cut
+        if (UpdateHintApplies(UpdateInfoText(*bytes, cut))) rt::PostToUserInterface(&ShowUpdateHint);
     });
 }
 

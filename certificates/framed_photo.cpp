@@ -4,9 +4,6 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "files.h"
-#include "layouts.h"
-#include "main_window_units.h"
-#include "windows.h"
 
 rt::ByteView DefaultPhoto()
 {
@@ -41,12 +38,4 @@ void SetTextStyle()
     rt::SetFontSize(offscreenCanvas, kTextFontSize);
     rt::SetFontBold(offscreenCanvas, true);
     rt::SetTextColor(offscreenCanvas, kTextColor);
-}
-
-void DrawBackgroundAndPhoto()
-{
-    DrawBackground();
-    DrawPhoto(rt::GetContent(MainWindowUnit(main_units::kPhotoPathBox)), kGeneralPhotoBox);
-    FramePhoto(kGeneralPhotoFrame);
-    SetTextStyle();
 }

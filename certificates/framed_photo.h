@@ -25,7 +25,3 @@ void DrawPhoto(const rt::Text& photoPath, const PhotoBox& box);
 void FramePhoto(const FrameRect& frame);
 
 void SetTextStyle();
-
-// Background, photo from the main window's photo path in the general box,
-// frame and text style.
-void DrawBackgroundAndPhoto();

@@ -63,8 +63,6 @@ void RunLayout(const TemplateLayout& layout)
 {
     for (const LayoutStep& step : layout.steps) {
         switch (step.kind) {
-        case StepKind::Clear: rt::ClearCanvas(offscreenCanvas); break;
-        case StepKind::LoadBackground: break;  // the renderer loads the background before the layout
         case StepKind::DrawBackground: DrawBackground(); break;
         case StepKind::DrawPhoto:
             DrawPhoto(rt::GetContent(MainWindowUnit(main_units::kPhotoPathBox)), step.box);

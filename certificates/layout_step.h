@@ -5,8 +5,6 @@
 #include <vector>
 
 enum class StepKind {
-    Clear,
-    LoadBackground,
     DrawBackground,
     DrawPhoto,
     FramePhoto,

@@ -17,8 +17,8 @@ extern const TemplateLayout MartialSectCardLayout;
 extern const TemplateLayout DegreeCardLayout;
 extern const TemplateLayout ZodiacCardLayout;
 
-// The photo box and frame shared by the layouts that draw through
-// DrawBackgroundAndPhoto.
+// The photo box and frame shared by the layouts of the common card design
+// (categories 0 to 8 and 10, but for their own-box and companion templates).
 inline constexpr PhotoBox kGeneralPhotoBox{388, 36, 72, 84};
 inline constexpr FrameRect kGeneralPhotoFrame{388, 36, 460, 120};
 

@@ -1,6 +1,5 @@
 #include "companion_form.h"
 
-#include "built_in_pictures.h"
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "certificate_templates.h"
@@ -8,17 +7,38 @@
 #include "framed_photo.h"
 #include "input_handlers.h"
 #include "layout_runner.h"
+#include "layouts.h"
 #include "main_window_units.h"
+#include "renderer.h"
 #include "windows.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
 #include <map>
 #include <string>
 
 namespace {
+
+// Form name → the window whose 确定 put its partner photos on the
+// certificate. A closed and reopened form is a new window and starts
+// without photos, as at its first opening.
+std::map<std::string, int, std::less<>>& PhotosShownIn()
+{
+    static std::map<std::string, int, std::less<>> shownIn;
+    return shownIn;
+}
+
+bool PhotosShown(const CompanionFormPlaces& form)
+{
+    const auto it = PhotosShownIn().find(form.form);
+    return it != PhotosShownIn().end() && it->second == rt::FindWindow(form.form).window;
+}
+
+void SetPhotosShown(const CompanionFormPlaces& form, bool shown)
+{
+    if (shown && !form.photos.empty())
+        PhotosShownIn()[std::string(form.form)] = rt::FindWindow(form.form).window;
+    else
+        PhotosShownIn().erase(std::string(form.form));
+}
 
 rt::Text FieldText(const CompanionFormPlaces& form, const CompanionTextPlace& place)
 {
@@ -29,51 +49,52 @@ rt::Text FieldText(const CompanionFormPlaces& form, const CompanionTextPlace& pl
     return {};
 }
 
-// The template that the main window's lists select, when its layout opens this form.
-const CertificateTemplate* ShownTemplateOf(std::string_view form)
+// Whether the main window's lists select the template whose layout opens this form.
+bool FormTemplateShown(const CompanionFormPlaces& form)
 {
     const int category = rt::GetCurrentIndex(MainWindowUnit(main_units::kCategoryList));
     const int index = rt::GetCurrentIndex(MainWindowUnit(main_units::kTemplateList));
     const CertificateTemplate* shown = FindTemplate(category, index);
-    if (!shown) return nullptr;
-    for (const LayoutStep& step : shown->layout->steps)
-        if (step.kind == StepKind::OpenCompanionForm && step.companionForm == form) return shown;
-    return nullptr;
+    if (!shown) return false;
+    const LayoutStep* open = FindStep(*shown->layout, StepKind::OpenCompanionForm);
+    return open && open->companionForm == form.form;
 }
 
-constexpr int kGapToMainWindow = 8;
+// While the main window shows another template, its certificate stays as it
+// is: the form's state shows when its template is picked again.
+void RedrawFormTemplate(const CompanionFormPlaces& form)
+{
+    if (FormTemplateShown(form)) RenderCertificate();
+}
 
 }  // namespace
 
-void WriteCompanionTexts(const CompanionFormPlaces& form)
+void DrawCompanionContents(const CompanionFormPlaces& form)
 {
-    for (const CompanionTextPlace& place : form.writes) {
-        const rt::Text text = FieldText(form, place);
-        rt::WriteTextAt(offscreenCanvas, place.x, place.y, text);
+    if (PhotosShown(form)) {
+        for (const CompanionPhotoPlace& photo : form.photos) {
+            DrawPhoto(rt::GetContent(rt::FindUnit(form.form, photo.pathUnit)),
+                      PhotoBox{photo.left, photo.top, photo.width, photo.height});
+            FramePhoto(FrameRect{photo.frameLeft, photo.frameTop, photo.frameRight, photo.frameBottom});
+        }
     }
+    for (const CompanionTextPlace& place : form.writes)
+        rt::WriteTextAt(offscreenCanvas, place.x, place.y, FieldText(form, place));
+    PresentCanvas();
 }
 
-void DrawCompanionPhotos(const CompanionFormPlaces& form)
+void ConfirmCompanionForm(const CompanionFormPlaces& form)
 {
-    for (const CompanionPhotoPlace& photo : form.photos) {
-        DrawPhoto(rt::GetContent(rt::FindUnit(form.form, photo.pathUnit)),
-                  PhotoBox{photo.left, photo.top, photo.width, photo.height});
-        FramePhoto(FrameRect{photo.frameLeft, photo.frameTop, photo.frameRight, photo.frameBottom});
-    }
+    SetPhotosShown(form, true);
+    RedrawFormTemplate(form);
 }
 
 void ClearCompanionForm(const rt::WindowDef& def, const CompanionFormPlaces& form)
 {
     for (const rt::UnitDef& unit : def.units)
         if (unit.kind == rt::UnitKind::EditBox) rt::SetContent(rt::FindUnit(form.form, unit.name), "");
-
-    const CertificateTemplate* shown = ShownTemplateOf(form.form);
-    if (!shown) return;
-    rt::ClearCanvas(offscreenCanvas);
-    currentPicture = rt::LoadPicture(BuiltInPicture(shown->background));
-    DrawBackground();
-    WriteCompanionTexts(form);
-    PresentCanvas();
+    SetPhotosShown(form, false);
+    RedrawFormTemplate(form);
 }
 
 void BrowseCompanionPhoto(std::string_view form, std::string_view pathBox)
@@ -83,36 +104,4 @@ void BrowseCompanionPhoto(std::string_view form, std::string_view pathBox)
     rt::SetDialogType(dialog, 0);
     if (!rt::ShowFileDialog(dialog)) return;
     rt::SetContent(rt::FindUnit(form, pathBox), rt::GetFileName(dialog));
-}
-
-void PlaceBesideMainWindow(std::string_view form)
-{
-    static std::map<std::string, int, std::less<>> placedWindow;  // form name → window placed last
-    const rt::UnitRef window = rt::FindWindow(form);
-    const rt::UnitRef main = rt::FindWindow(main_units::kWindow);
-    if (!window || !main) return;
-    const auto it = placedWindow.try_emplace(std::string(form), 0).first;
-    if (it->second == window.window) return;
-    it->second = window.window;
-
-    const int width = rt::GetWidth(window);
-    const int height = rt::GetHeight(window);
-    const int mainLeft = rt::GetLeft(main);
-    const int mainRight = mainLeft + rt::GetWidth(main);
-    int left = mainRight + kGapToMainWindow;
-    int top = rt::GetTop(main);
-
-    const QScreen* screen = QGuiApplication::screenAt(QPoint(mainLeft, top));
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (left + width > area.right() + 1) {
-            // No room at the right: the left side, else as far right as fits.
-            const int leftSide = mainLeft - kGapToMainWindow - width;
-            left = leftSide >= area.left() ? leftSide : std::max(area.left(), area.right() + 1 - width);
-        }
-        top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - height));
-    }
-    rt::SetLeft(window, left);
-    rt::SetTop(window, top);
 }

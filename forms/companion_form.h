@@ -1,30 +1,33 @@
 #pragma once
-// What the three companion forms share: writing their fields and photos onto
-// the hidden canvas, clearing, browsing for a photo and placing the window.
+// What the three companion forms share: drawing their certificate from the
+// form's contents, confirming, clearing and browsing for a photo.
+//
+// A form's certificate is drawn by the render of its template only: the
+// render draws the bare background, opens the form (an open one raises its
+// WindowCreated again) and the created handler writes the form's contents
+// onto it. 确定 and 清空 change the form's state and render its template again,
+// so the screen and a save always show a fresh drawing of what the form holds.
 
 #include "companion_places.h"
 #include "unit_def.h"
 
 #include <string_view>
 
-// The form's text writes in table order, each field read afresh, in the text
-// style the canvas already has.
-void WriteCompanionTexts(const CompanionFormPlaces& form);
+// The created handler's drawing: the partner photos when a 确定 has put them
+// on the certificate, then the form's texts, each read afresh, in the text
+// style the render set; then presents the canvas.
+void DrawCompanionContents(const CompanionFormPlaces& form);
 
-// The framed partner photos in table order (trimmed path, else the default photo).
-void DrawCompanionPhotos(const CompanionFormPlaces& form);
+// 确定: the partner photos go onto the certificate (from the form's current
+// paths), and the form's template is drawn again if the main window shows it.
+void ConfirmCompanionForm(const CompanionFormPlaces& form);
 
-// Empties every edit box that the form's table declares; if the main window's
-// current template is the form's own, redraws its background and the form's
-// texts and presents the canvas. Otherwise the canvas stays as it is.
+// 清空: empties every edit box that the form's table declares and takes the
+// photos off; the form's template is drawn again if the main window shows it.
 void ClearCompanionForm(const rt::WindowDef& def, const CompanionFormPlaces& form);
 
 // Open-file dialog of the form's 通用对话框1 with the main window's photo
 // filter; a confirmed name goes into the edit box.
 void BrowseCompanionPhoto(std::string_view form, std::string_view pathBox);
-
-// Moves the form beside the main window the first time this window opens;
-// later raises of WindowCreated leave it where the user put it.
-void PlaceBesideMainWindow(std::string_view form);
 
 inline constexpr std::string_view kCompanionDialog = "通用对话框1";

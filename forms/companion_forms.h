@@ -4,11 +4,12 @@
 // onto the hidden certificate canvas.
 //
 // Loading a form that is already open (the same template rendered again: a
-// second pick, a sex pick, a photo chosen in the main window) keeps the one
-// window: the runtime brings it to the front and raises its WindowCreated
-// again. That is wanted here: the render has just cleared the canvas and drawn
-// the bare background, and the created handler writes the form's current
-// fields onto it and presents it, so the screen and a save both show them.
+// second pick, a sex pick, a photo chosen in the main window, or the form's
+// own 确定 and 清空) keeps the one window: the runtime brings it to the front
+// and raises its WindowCreated again. That is wanted here: the render has just
+// cleared the canvas and drawn the bare background, and the created handler
+// draws the form's current contents onto it and presents it, so the screen and
+// a save both show them.
 
 #include "unit_def.h"
 
@@ -20,20 +21,22 @@ const rt::WindowDef& GameCardFormDefinition();
 const rt::WindowDef& MarriageFormDefinition();
 const rt::WindowDef& DivorceFormDefinition();
 
-// WindowCreated: visual style, the fields onto the canvas, present.
+// WindowCreated: visual style; the partner photos once confirmed, the fields;
+// present.
 void OnGameCardFormCreated();
 void OnMarriageFormCreated();
 void OnDivorceFormCreated();
 
-// "确定": the marriage and divorce forms draw the two framed partner photos
-// first; then the fields, without clearing; present.
+// "确定": the marriage and divorce forms' partner photos go onto the
+// certificate; when the main window shows the form's own template, it is
+// drawn afresh from the form's contents.
 void OnGameCardConfirmClicked();
 void OnMarriageConfirmClicked();
 void OnDivorceConfirmClicked();
 
-// "清空": empties every field of the form; when the main window shows the
-// form's own template, redraws it as the form's creation does (background,
-// the now empty fields, the number) and presents it.
+// "清空": empties every field of the form and takes the photos off; when the
+// main window shows the form's own template, it is drawn afresh (background,
+// the now empty fields, the number).
 void OnGameCardClearClicked();
 void OnMarriageClearClicked();
 void OnDivorceClearClicked();

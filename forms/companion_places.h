@@ -83,10 +83,13 @@ inline constexpr CompanionFormPlaces kMarriageFormPlaces{
 inline constexpr CompanionFormPlaces kDivorceFormPlaces{
     "DivorceForm", companion_places_detail::kDivorceWrites, companion_places_detail::kDivorcePhotos};
 
+inline constexpr std::array<const CompanionFormPlaces*, 3> kCompanionForms{
+    &kGameCardFormPlaces, &kMarriageFormPlaces, &kDivorceFormPlaces};
+
 // The companion form of the layout with the given form name, or nullptr.
 constexpr const CompanionFormPlaces* FindCompanionPlaces(std::string_view form)
 {
-    for (const CompanionFormPlaces* p : {&kGameCardFormPlaces, &kMarriageFormPlaces, &kDivorceFormPlaces})
+    for (const CompanionFormPlaces* p : kCompanionForms)
         if (p->form == form) return p;
     return nullptr;
 }

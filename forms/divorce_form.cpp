@@ -2,9 +2,9 @@
 
 #include "companion_form.h"
 #include "companion_forms.h"
+#include "companion_placement.h"
 #include "partner_form.h"
 
-#include "layout_runner.h"
 #include "visual_style.h"
 
 namespace {
@@ -25,16 +25,10 @@ const rt::WindowDef& DivorceFormDefinition()
 void OnDivorceFormCreated()
 {
     rt::ApplyVisualStyle(2);
-    WriteCompanionTexts(kDivorceFormPlaces);
-    PresentCanvas();
+    DrawCompanionContents(kDivorceFormPlaces);
 }
 
-void OnDivorceConfirmClicked()
-{
-    DrawCompanionPhotos(kDivorceFormPlaces);
-    WriteCompanionTexts(kDivorceFormPlaces);
-    PresentCanvas();
-}
+void OnDivorceConfirmClicked() { ConfirmCompanionForm(kDivorceFormPlaces); }
 
 void OnDivorceClearClicked() { ClearCompanionForm(DivorceFormDefinition(), kDivorceFormPlaces); }
 

@@ -2,8 +2,8 @@
 
 #include "companion_form.h"
 #include "companion_forms.h"
+#include "companion_placement.h"
 
-#include "layout_runner.h"
 #include "visual_style.h"
 
 namespace {
@@ -44,14 +44,9 @@ const rt::WindowDef& GameCardFormDefinition()
 void OnGameCardFormCreated()
 {
     rt::ApplyVisualStyle(2);
-    WriteCompanionTexts(kGameCardFormPlaces);
-    PresentCanvas();
+    DrawCompanionContents(kGameCardFormPlaces);
 }
 
-void OnGameCardConfirmClicked()
-{
-    WriteCompanionTexts(kGameCardFormPlaces);
-    PresentCanvas();
-}
+void OnGameCardConfirmClicked() { ConfirmCompanionForm(kGameCardFormPlaces); }
 
 void OnGameCardClearClicked() { ClearCompanionForm(GameCardFormDefinition(), kGameCardFormPlaces); }

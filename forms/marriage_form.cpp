@@ -2,9 +2,9 @@
 
 #include "companion_form.h"
 #include "companion_forms.h"
+#include "companion_placement.h"
 #include "partner_form.h"
 
-#include "layout_runner.h"
 #include "visual_style.h"
 
 namespace {
@@ -25,16 +25,10 @@ const rt::WindowDef& MarriageFormDefinition()
 void OnMarriageFormCreated()
 {
     rt::ApplyVisualStyle(2);
-    WriteCompanionTexts(kMarriageFormPlaces);
-    PresentCanvas();
+    DrawCompanionContents(kMarriageFormPlaces);
 }
 
-void OnMarriageConfirmClicked()
-{
-    DrawCompanionPhotos(kMarriageFormPlaces);
-    WriteCompanionTexts(kMarriageFormPlaces);
-    PresentCanvas();
-}
+void OnMarriageConfirmClicked() { ConfirmCompanionForm(kMarriageFormPlaces); }
 
 void OnMarriageClearClicked() { ClearCompanionForm(MarriageFormDefinition(), kMarriageFormPlaces); }
 

@@ -9,10 +9,10 @@
 
 namespace rt {
 
-// The body of a 2xx answer to a GET of the address, or nothing when the
-// address is not permitted (see IsPermittedTransferAddress), the server
-// answers otherwise, the body is incomplete or larger than maxBytes, or the
-// whole exchange takes longer than timeoutMs.
+// The body of a 2xx answer to a GET of the address; of a longer body its
+// first maxBytes bytes, the rest left unread. Nothing when the address is not
+// permitted (see IsPermittedTransferAddress), the server answers otherwise,
+// the body is cut short, or the whole exchange takes longer than timeoutMs.
 std::optional<ByteSet> FetchUrl(const Text& url, int timeoutMs, std::size_t maxBytes);
 
 }  // namespace rt

@@ -1,22 +1,19 @@
 #include "transfer.h"
 
 #include "curl_support.h"
+#include "new_file.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
 #include <system_error>
 #include <thread>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace rt {
 
@@ -24,13 +21,13 @@ namespace detail {
 
 struct TransferJob {
     Text address;
-    std::filesystem::path target;
-    std::filesystem::path partial;
-    std::FILE* file = nullptr;
+    Text target;
+    Text partial;
+    NewFile file;
     long connectTimeoutMs = 0;
-    long responseTimeoutMs = 0;
-    long stallTimeoutMs = 0;
     long bufferSize = 0;
+    TransferLimits limits;
+    TransferAcceptor accept;
     TransferNotifyRoutine notify = nullptr;
 
     std::atomic<std::int64_t> bytes{0};
@@ -39,14 +36,12 @@ struct TransferJob {
     std::thread thread;
 
     // Worker-thread state.
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point lastActivity{};
-    bool headersDone = false;
-    bool chunked = false;
-    bool timedOut = false;
+    CURL* curl = nullptr;
+    bool bodyBegun = false;
+    long refusedStatus = 0;  // the answer was not 200, seen at its first body byte
+    bool tooLarge = false;
     bool writeFailed = false;
     bool sizeAnnounced = false;
-    std::int64_t announcedSize = -1;
 
     // The worker holds the job too, so it may be the last owner (after a
     // release from inside a notification, or an object dropped unreleased).
@@ -66,9 +61,24 @@ namespace {
 
 using detail::TransferJob;
 
+std::mutex limitsMutex;
+std::optional<TransferLimits> limitsForTesting;
+
+TransferLimits CurrentLimits()
+{
+    std::lock_guard lock(limitsMutex);
+    return limitsForTesting.value_or(TransferLimits{});
+}
+
 std::filesystem::path PathOf(const Text& path)
 {
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+Text TextOf(const std::filesystem::path& path)
+{
+    const auto u8 = path.u8string();
+    return Text(u8.begin(), u8.end());
 }
 
 std::int32_t Clamp32(std::int64_t value)
@@ -83,121 +93,122 @@ void Notify(TransferJob& job, std::int32_t event, std::int32_t b, std::int32_t c
     if (job.notify && !job.cancelled.load()) job.notify(event, 0, b, c, 0);
 }
 
-std::FILE* OpenExclusive(const std::filesystem::path& path)
+constexpr char kPartialMark[] = ".part-";
+constexpr std::size_t kPartialMarkSize = sizeof kPartialMark - 1;
+
+// True for a name of ours: the target's name, the mark and eight hex digits.
+bool IsPartialName(const std::string& name, const std::string& targetName)
 {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
-#else
-    return std::fopen(path.c_str(), "wbx");
-#endif
+    if (name.size() != targetName.size() + kPartialMarkSize + 8 || !name.starts_with(targetName)) return false;
+    const std::string_view rest = std::string_view(name).substr(targetName.size());
+    return rest.starts_with(kPartialMark) && std::all_of(rest.begin() + kPartialMarkSize, rest.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
-// A new, empty file beside the target whose name no other file has.
-std::FILE* CreatePartialFile(const std::filesystem::path& target, std::filesystem::path& partial)
+// Partial files that runs ended before they could remove them; those another
+// run is writing are held and stay.
+void RemoveLeftoverPartials(const Text& target)
+{
+    const auto path = PathOf(target);
+    const auto targetName = TextOf(path.filename());
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(path.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (IsPartialName(TextOf(entry->path().filename()), targetName)) RemoveLeftover(TextOf(entry->path()));
+    }
+}
+
+// A new file beside the target whose name no other file has.
+bool CreatePartialFile(TransferJob& job)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".part-%08x", static_cast<unsigned>(random()));
-        partial = target;
-        partial += suffix;
-        if (std::FILE* file = OpenExclusive(partial)) return file;
+        std::snprintf(suffix, sizeof suffix, "%s%08x", kPartialMark, static_cast<unsigned>(random()));
+        job.partial = job.target + suffix;
+        job.file = NewFile(job.partial);
+        if (job.file) return true;
     }
-    return nullptr;
+    return false;
+}
+
+long ResponseCode(CURL* curl)
+{
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+curl_off_t AnnouncedLength(CURL* curl)
+{
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& job = *static_cast<TransferJob*>(user);
     const std::size_t length = size * count;
-    if (std::fwrite(data, 1, length, job.file) != length) {
+    if (!job.bodyBegun) {
+        job.bodyBegun = true;
+        // A part (206) or any other answer is never the whole file.
+        if (const long status = ResponseCode(job.curl); status != 200) {
+            job.refusedStatus = status;
+            return 0;
+        }
+        if (const curl_off_t announced = AnnouncedLength(job.curl); announced >= 0) {
+            job.sizeAnnounced = true;
+            Notify(job, TransferSizeKnown, Clamp32(announced));
+        }
+    }
+    // libcurl's own ceiling stops only bodies whose length is announced.
+    if (static_cast<std::int64_t>(length) > job.limits.maxBytes - job.bytes.load()) {
+        job.tooLarge = true;
+        return 0;
+    }
+    if (!job.file.Write(data, length)) {
         job.writeFailed = true;
         return 0;
     }
     job.bytes.fetch_add(static_cast<std::int64_t>(length));
-    job.lastActivity = TransferJob::Clock::now();
     return length;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+// Called at least about once a second, even while the server says nothing.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
+    return static_cast<TransferJob*>(user)->cancelled.load() ? 1 : 0;
 }
 
-struct HeaderContext {
-    TransferJob* job;
-    CURL* curl;
-};
-
-std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user)
+bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    auto& context = *static_cast<HeaderContext*>(user);
-    auto& job = *context.job;
-    const std::size_t length = size * count;
-    const std::string_view line(data, length);
-    job.lastActivity = TransferJob::Clock::now();
-    if (StartsWithNoCase(line, "HTTP/")) {  // a new response (after a redirect, say)
-        job.headersDone = false;
-        job.chunked = false;
-    } else if (StartsWithNoCase(line, "transfer-encoding:")) {
-        job.chunked = line.find("chunked") != std::string_view::npos ||
-                      line.find("Chunked") != std::string_view::npos;
-    } else if (line == "\r\n" || line == "\n") {
-        job.headersDone = true;
-        long status = 0;
-        curl_easy_getinfo(context.curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_off_t size = -1;
-        curl_easy_getinfo(context.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-        if (status >= 200 && status < 300 && size >= 0 && !job.sizeAnnounced) {
-            job.sizeAnnounced = true;
-            job.announcedSize = size;
-            Notify(job, TransferSizeKnown, Clamp32(size));
-        }
-    }
-    return length;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-// True, and marks the job timed out, when it has waited too long: for the
-// response headers since the start, or for more of the body.
-bool Stalled(TransferJob& job)
+// libcurl reports a body cut short of its announced length or of its closing
+// chunk, but not whether a body had either: one without simply ends where the
+// connection closes, wherever that is.
+bool EndWasMarked(CURL* curl)
 {
-    const long limit = job.headersDone ? job.stallTimeoutMs : job.responseTimeoutMs;
-    if (limit > 0 && TransferJob::Clock::now() - job.lastActivity > std::chrono::milliseconds(limit))
-        job.timedOut = true;
-    return job.timedOut;
-}
-
-// Runs the request in short slices so that a release or a time-out stops it
-// within one slice, even while the server says nothing.
-CURLcode Perform(TransferJob& job, CURL* curl)
-{
-    CURLM* multi = curl_multi_init();
-    if (!multi) return CURLE_OUT_OF_MEMORY;
-    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
-        for (;;) {
-            int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
-                result = CURLE_RECV_ERROR;
-                break;
-            }
-            if (running == 0) {
-                int left = 0;
-                while (CURLMsg* message = curl_multi_info_read(multi, &left))
-                    if (message->msg == CURLMSG_DONE) result = message->data.result;
-                break;
-            }
-            if (job.cancelled.load() || Stalled(job)) break;
-            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
-        }
-        curl_multi_remove_handle(multi, curl);
-    }
-    curl_multi_cleanup(multi);
-    return result;
+    if (AnnouncedLength(curl) >= 0) return true;
+    long version = 0;
+    curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version);
+    if (version >= CURL_HTTP_VERSION_2_0) return true;  // framed
+    curl_header* header = nullptr;
+    if (curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return false;
+    if (header->amount > 1 &&
+        curl_easy_header(curl, "Transfer-Encoding", header->amount - 1, CURLH_HEADER, -1, &header) != CURLHE_OK)
+        return false;
+    // Chunked is the last coding applied, when there is more than one.
+    std::string_view coding = header->value;
+    if (const auto comma = coding.rfind(','); comma != std::string_view::npos) coding.remove_prefix(comma + 1);
+    const auto first = coding.find_first_not_of(" \t");
+    const auto last = coding.find_last_not_of(" \t");
+    return first != std::string_view::npos && EqualNoCase(coding.substr(first, last - first + 1), "chunked");
 }
 
 TransferError ErrorOf(CURLcode result)
@@ -215,6 +226,8 @@ TransferError ErrorOf(CURLcode result)
         return TransferIncomplete;
     case CURLE_OPERATION_TIMEDOUT:
         return TransferTimedOut;
+    case CURLE_FILESIZE_EXCEEDED:
+        return TransferTooLarge;
     case CURLE_WRITE_ERROR:
         return TransferLocalFile;
     case CURLE_SSL_CONNECT_ERROR:
@@ -229,25 +242,11 @@ TransferError ErrorOf(CURLcode result)
     }
 }
 
-bool CloseFile(TransferJob& job)
-{
-    bool ok = std::fflush(job.file) == 0;
-#ifndef _WIN32
-    ok = ok && ::fsync(fileno(job.file)) == 0;
-#endif
-    ok = std::fclose(job.file) == 0 && ok;
-    job.file = nullptr;
-    return ok;
-}
-
 void RemovePartial(TransferJob& job)
 {
-    if (job.file) {
-        std::fclose(job.file);
-        job.file = nullptr;
-    }
+    job.file.Close();
     std::error_code ignored;
-    std::filesystem::remove(job.partial, ignored);
+    std::filesystem::remove(PathOf(job.partial), ignored);
 }
 
 void Fail(TransferJob& job, TransferError error, long detail)
@@ -256,75 +255,77 @@ void Fail(TransferJob& job, TransferError error, long detail)
     Notify(job, TransferFailed, error, static_cast<std::int32_t>(detail));
 }
 
-void RunTransfer(TransferJob& job)
+void SetOptions(TransferJob& job, CURL* curl)
 {
-    job.file = CreatePartialFile(job.target, job.partial);
-    if (!job.file) {
-        Notify(job, TransferFailed, TransferLocalFile, 0);
-        return;
-    }
-    auto handle = detail::NewCurlHandle();
-    CURL* curl = handle.get();
-    if (!curl || !detail::PrepareRequest(curl, job.address)) return Fail(job, TransferOtherError, 0);
-
-    HeaderContext headerContext{&job, curl};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headerContext);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
     if (job.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     if (job.bufferSize > 0) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, job.bufferSize);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(job.limits.speedFloorBytesPerSecond));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.limits.slowWindow.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.deadline.count()));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
+}
 
-    job.lastActivity = TransferJob::Clock::now();
-    const CURLcode result = Perform(job, curl);
-
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    long httpVersion = 0;
-    curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &httpVersion);
-    const std::int64_t received = job.bytes.load();
+void RunTransfer(TransferJob& job)
+{
+    RemoveLeftoverPartials(job.target);
+    if (!CreatePartialFile(job)) return Notify(job, TransferFailed, TransferLocalFile, 0);
+    auto handle = detail::NewCurlHandle();
+    job.curl = handle.get();
+    if (!job.curl || !detail::PrepareRequest(job.curl, job.address)) return Fail(job, TransferOtherError, 0);
+    SetOptions(job, job.curl);
+    const CURLcode result = curl_easy_perform(job.curl);
+    const long status = ResponseCode(job.curl);
 
     if (job.cancelled.load()) return RemovePartial(job);
-    if (job.timedOut) return Fail(job, TransferTimedOut, CURLE_OPERATION_TIMEDOUT);
-    if (job.writeFailed) return Fail(job, TransferLocalFile, CURLE_WRITE_ERROR);
+    if (job.refusedStatus != 0) return Fail(job, TransferHttpStatus, job.refusedStatus);
+    if (job.tooLarge) return Fail(job, TransferTooLarge, 0);
+    if (job.writeFailed) return Fail(job, TransferLocalFile, 0);
     if (result != CURLE_OK) {
         const auto error = ErrorOf(result);
         return Fail(job, error, error == TransferHttpStatus ? status : static_cast<long>(result));
     }
-    if (status < 200 || status >= 300) return Fail(job, TransferHttpStatus, status);
-    // Only a body whose end is known counts: all announced bytes, or a chunked
-    // or HTTP/2 body, whose end is marked.
-    const bool endKnown = job.sizeAnnounced ? received == job.announcedSize
-                                            : (job.chunked || httpVersion >= CURL_HTTP_VERSION_2_0);
-    if (!endKnown) return Fail(job, TransferIncomplete, 0);
-    if (!CloseFile(job)) return Fail(job, TransferLocalFile, 0);
+    if (status != 200) return Fail(job, TransferHttpStatus, status);
+    if (!EndWasMarked(job.curl)) return Fail(job, TransferIncomplete, 0);
+    if (!job.file.Flush()) return Fail(job, TransferLocalFile, 0);
+    if (job.accept && !job.accept(job.partial)) return Fail(job, TransferNotAccepted, 0);
+    // Renamed while still held, so no other run takes it for a leftover.
+    if (!job.file.MoveOver(job.target)) return Fail(job, TransferLocalFile, 0);
+    job.file.Close();
 
-    std::error_code error;
-    std::filesystem::rename(job.partial, job.target, error);
-    if (error) return Fail(job, TransferLocalFile, 0);
-
+    const std::int64_t received = job.bytes.load();
     if (!job.sizeAnnounced) Notify(job, TransferSizeKnown, Clamp32(received));
     Notify(job, TransferFinished, Clamp32(received));
 }
 
 }  // namespace
 
-bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings)
+void SetTransferLimitsForTesting(std::optional<TransferLimits> limits)
+{
+    std::lock_guard lock(limitsMutex);
+    limitsForTesting = limits;
+}
+
+bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, TransferAcceptor accept)
 {
     if (transfer.handle && transfer.handle->running.load()) return false;
     if (settings.localPath.empty() || !IsPermittedTransferAddress(settings.sourceAddress)) return false;
     std::error_code error;
-    auto target = std::filesystem::absolute(PathOf(settings.localPath), error);
+    const auto target = std::filesystem::absolute(PathOf(settings.localPath), error);
     if (error || !target.has_filename()) return false;
 
     ReleaseTransfer(transfer);  // a finished one: join its thread
     auto job = std::make_shared<TransferJob>();
     job->address = settings.sourceAddress;
-    job->target = std::move(target);
+    job->target = TextOf(target);
     job->connectTimeoutMs = settings.timeoutA;
-    job->responseTimeoutMs = settings.timeoutB;
-    job->stallTimeoutMs = settings.timeoutC;
     job->bufferSize = std::max<long>(0, settings.sizeA);
+    job->limits = CurrentLimits();
+    job->accept = std::move(accept);
     job->notify = settings.notifyRoutine;
     job->thread = std::thread([job] {
         RunTransfer(*job);

@@ -4,7 +4,9 @@
 
 #include "text.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,11 +20,11 @@ using TransferNotifyRoutine = std::int32_t (*)(std::int32_t event, std::int32_t 
 
 // Events, with what the integers after the event hold (a is always 0):
 //   TransferSizeKnown  b = total size in bytes (capped at INT32_MAX), as soon
-//                        as the response announces it; for a response of
-//                        unannounced size, once its end has been seen.
+//                        as the body of an announced size begins; for a body
+//                        of unannounced size, once its end has been seen.
 //   TransferFinished   b = bytes written; the file is complete and in place.
 //   TransferFailed     b = a TransferError, c = the HTTP status for
-//                        HttpStatus, else libcurl's result code.
+//                        HttpStatus, else libcurl's result code (or 0).
 // A transfer ends in exactly one of TransferFinished and TransferFailed,
 // unless it is released first: a released transfer reports nothing more.
 enum TransferEvent : std::int32_t {
@@ -33,17 +35,19 @@ enum TransferEvent : std::int32_t {
 
 enum TransferError : std::int32_t {
     TransferConnectFailed = 1,   // no connection (refused, no such host)
-    TransferHttpStatus = 2,      // the server answered with a status other than 2xx
+    TransferHttpStatus = 2,      // the answer was not 200, the whole file
     TransferIncomplete = 3,      // fewer bytes than announced, or the end could not be verified
-    TransferTimedOut = 4,        // connect, response or stall time-out
+    TransferTimedOut = 4,        // no connection in time, too slow for too long, or past the deadline
     TransferLocalFile = 5,       // the file could not be written or moved into place
     TransferInsecure = 6,        // TLS failed, or the certificate was not accepted
     TransferOtherError = 7,
+    TransferTooLarge = 8,        // the body outgrew the ceiling
+    TransferNotAccepted = 9,     // complete, but the acceptance check refused it
 };
 
 // Members in the order of the original record. The transfer reads the
-// address, the local path, the time-outs (ms), sizeA (receive buffer) and
-// the notification routine; the rest are kept as settings. The user name and
+// address, the local path, timeoutA (ms), sizeA (receive buffer) and the
+// notification routine; the rest are kept as settings. The user name and
 // password are never sent.
 struct TransferSettings {
     std::int32_t optionA = 1;
@@ -54,8 +58,8 @@ struct TransferSettings {
     std::int32_t optionB = 1;
     std::int32_t optionC = 0;
     std::int32_t timeoutA = 20000;  // connecting
-    std::int32_t timeoutB = 20000;  // from the start until the response headers
-    std::int32_t timeoutC = 20000;  // longest pause in the body
+    std::int32_t timeoutB = 20000;
+    std::int32_t timeoutC = 20000;
     std::int32_t optionD = 1000;
     std::int32_t sizeA = 20480;
     std::int32_t sizeB = 1024;
@@ -67,6 +71,23 @@ struct TransferSettings {
     std::optional<Text> textOptionB;
     std::optional<Text> textOptionC;
 };
+
+// What bounds every transfer, far beyond what a real download meets: it
+// fails when it stays below the speed floor for the whole window, runs past
+// the deadline, or its body grows past the ceiling.
+struct TransferLimits {
+    std::int32_t speedFloorBytesPerSecond = 1024;
+    std::chrono::seconds slowWindow{60};
+    std::chrono::milliseconds deadline{std::chrono::hours(1)};
+    std::int64_t maxBytes = std::int64_t{256} << 20;
+};
+
+// Tests shorten the limits; nullopt restores them. Read when a transfer starts.
+void SetTransferLimitsForTesting(std::optional<TransferLimits> limits);
+
+// Asked, on the transfer's thread, whether a complete download may take the
+// place of the local path; it gets the downloaded file under its own name.
+using TransferAcceptor = std::function<bool(const Text& downloadedFile)>;
 
 namespace detail {
 struct TransferJob;
@@ -82,18 +103,22 @@ struct FileTransfer {
 bool IsPermittedTransferAddress(std::string_view address);
 
 // Starts downloading settings.sourceAddress into settings.localPath on a
-// thread of its own. The bytes go to a new file beside localPath, which
-// replaces localPath only when the transfer is complete; on failure it is
-// removed. False, with no notification, when the address is not permitted,
-// the local path is empty, or this object still has a transfer running.
-bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings);
+// thread of its own. Only a 200 answer counts, and only a body whose end is
+// known. The bytes go to a new file beside localPath, named localPath
+// ".part-" and eight hex digits, which replaces localPath only when the
+// transfer is complete and the acceptor (if any) agrees; on failure it is
+// removed. Such files that ended runs left behind are removed first. False,
+// with no notification, when the address is not permitted, the local path is
+// empty, or this object still has a transfer running.
+bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, TransferAcceptor accept = {});
 
 // Body bytes received so far by the object's current or last transfer.
 std::int64_t BytesTransferred(const FileTransfer& transfer);
 
 // Stops a running transfer (its partial file is removed) and waits for its
-// thread, then nulls the handle. Safe on a null handle and when called twice;
-// called from the notification routine itself, it does not wait.
+// thread, about a second at most, then nulls the handle. Safe on a null
+// handle and when called twice; called from the notification routine itself,
+// it does not wait.
 void ReleaseTransfer(FileTransfer& transfer);
 
 }  // namespace rt

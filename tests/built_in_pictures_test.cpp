@@ -286,16 +286,29 @@ TEST(BuiltInPictures, DefaultPhotoIsWhiteFigureOnLightGrey)
     }
 }
 
-// Photo boxes a background must leave for the program to draw into: the
-// layout's, or the companion form's two.
-std::vector<QRect> PhotoBoxesOf(const CertificateTemplate& t)
+// A photo box a background must leave for the program to draw into, and the
+// pixels the program's 1-px frame then covers (left..right-1, top..bottom-1):
+// the layout's, or the companion form's two.
+struct FramedBox {
+    QRect box;
+    QRect outline;
+};
+
+std::vector<FramedBox> FramedBoxesOf(const CertificateTemplate& t)
 {
-    std::vector<QRect> boxes;
-    if (const LayoutStep* s = FindStep(*t.layout, StepKind::DrawPhoto))
-        boxes.emplace_back(s->box.left, s->box.top, s->box.width, s->box.height);
+    const auto outline = [](int left, int top, int right, int bottom) {
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    };
+    std::vector<FramedBox> boxes;
+    if (const LayoutStep* s = FindStep(*t.layout, StepKind::DrawPhoto)) {
+        const FrameRect& f = FindStep(*t.layout, StepKind::FramePhoto)->frame;
+        boxes.push_back({QRect(s->box.left, s->box.top, s->box.width, s->box.height),
+                         outline(f.left, f.top, f.right, f.bottom)});
+    }
     if (const LayoutStep* s = FindStep(*t.layout, StepKind::OpenCompanionForm))
         for (const CompanionPhotoPlace& p : FindCompanionPlaces(s->companionForm)->photos)
-            boxes.emplace_back(p.left, p.top, p.width, p.height);
+            boxes.push_back({QRect(p.left, p.top, p.width, p.height),
+                             outline(p.frameLeft, p.frameTop, p.frameRight, p.frameBottom)});
     return boxes;
 }
 
@@ -305,29 +318,34 @@ bool IsPlaceholderGrey(QRgb c)
     return lo >= 150 && hi <= 222 && hi - lo <= 24;  // JPEG lets a little colour bleed in
 }
 
-TEST(BuiltInPictures, PhotoPlaceholderFillsEachPhotoBox)
+// The placeholder fills the box; where the frame stands off the box (7.5's
+// top, 8.4's right), the ground between them is as dark as the frame, so no
+// light line shows between a photo and its frame; around both the card is light.
+TEST(BuiltInPictures, PhotoPlaceholderFillsEachPhotoBoxUpToItsFrame)
 {
     for (const CertificateTemplate& t : CertificateTemplates()) {
-        const std::vector<QRect> boxes = PhotoBoxesOf(t);
+        const std::vector<FramedBox> boxes = FramedBoxesOf(t);
         if (boxes.empty()) continue;
         SCOPED_TRACE(std::string(t.background));
         const QImage image = Decode(t.background);
         ASSERT_FALSE(image.isNull());
-        for (const QRect& box : boxes) {
-            int notGrey = 0, darkRing = 0;
-            for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = box.left(); x <= box.right(); ++x) notGrey += !IsPlaceholderGrey(image.pixel(x, y));
-            // The ring of pixels just outside the box is light, except where
-            // it lies in a neighbouring box.
-            const QRect ring = box.adjusted(-1, -1, 1, 1);
-            for (int y = ring.top(); y <= ring.bottom(); ++y)
-                for (int x = ring.left(); x <= ring.right(); ++x) {
-                    if (box.contains(x, y)) continue;
-                    if (std::ranges::any_of(boxes, [&](const QRect& b) { return b.contains(x, y); })) continue;
-                    darkRing += qGray(image.pixel(x, y)) < 228;
+        for (const FramedBox& b : boxes) {
+            const QRect all = b.box.united(b.outline);
+            const QRect interior = b.outline.adjusted(1, 1, -1, -1);
+            int notGrey = 0, lightGap = 0, darkRing = 0;
+            for (int y = all.top() - 1; y <= all.bottom() + 1; ++y)
+                for (int x = all.left() - 1; x <= all.right() + 1; ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    if (b.box.contains(x, y)) notGrey += !IsPlaceholderGrey(c);
+                    else if (interior.contains(x, y)) lightGap += qGray(c) > 64;
+                    else if (all.contains(x, y)) continue;  // under the frame's outline
+                    // Just outside, unless it lies in a neighbouring box.
+                    else if (std::ranges::none_of(boxes, [&](const FramedBox& o) { return o.box.contains(x, y); }))
+                        darkRing += qGray(c) < 228;
                 }
-            EXPECT_EQ(notGrey, 0) << "box at " << box.left() << "," << box.top();
-            EXPECT_EQ(darkRing, 0) << "box at " << box.left() << "," << box.top();
+            EXPECT_EQ(notGrey, 0) << "box at " << b.box.left() << "," << b.box.top();
+            EXPECT_EQ(lightGap, 0) << "box at " << b.box.left() << "," << b.box.top();
+            EXPECT_EQ(darkRing, 0) << "box at " << b.box.left() << "," << b.box.top();
         }
     }
 }
@@ -361,6 +379,10 @@ std::vector<QRect> FieldRectsOf(const CertificateTemplate& t)
     return rects;
 }
 
+// Light columns a value needs before it: a Chinese label's last glyph carries
+// its own side space, an English one (the degrees') ends at its last stroke.
+int SpaceBefore(const CertificateTemplate& t) { return t.layout == &DegreeCardLayout ? 6 : 3; }
+
 TEST(BuiltInPictures, FieldsLandOnLightBlanksWithinThePicture)
 {
     for (const CertificateTemplate& t : CertificateTemplates()) {
@@ -371,11 +393,13 @@ TEST(BuiltInPictures, FieldsLandOnLightBlanksWithinThePicture)
         ASSERT_FALSE(fields.empty());
         for (const QRect& r : fields) {
             EXPECT_LT(r.right(), t.width) << "field at " << r.left() << "," << r.top();
+            // The program's grey text (0x606060) needs a light ground, and some
+            // of it before the value and a column after, so that no label or
+            // border touches the value.
             int darkest = 255;
-            const QRect shown = r.intersected(QRect(0, 0, image.width(), std::min(image.height(), 330)));
-            for (int y = shown.top(); y <= shown.bottom(); ++y)
-                for (int x = shown.left(); x <= shown.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
-            // The program's grey text (0x606060) needs a light ground.
+            const QRect blank = r.adjusted(-SpaceBefore(t), 0, 1, 0).intersected(QRect(0, 0, image.width(), std::min(image.height(), 330)));
+            for (int y = blank.top(); y <= blank.bottom(); ++y)
+                for (int x = blank.left(); x <= blank.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
             EXPECT_GE(darkest, 150) << "field at " << r.left() << "," << r.top();
         }
     }

@@ -9,12 +9,14 @@
 #include "companion_forms.h"
 #include "companion_places.h"
 #include "dialogs.h"
+#include "files.h"
 #include "framed_photo.h"
 #include "input_handlers.h"
 #include "pictures.h"
 #include "pixels.h"
 #include "template_catalogue.h"
 #include "template_list.h"
+#include "text.h"
 #include "user_actions.h"
 #include "windows.h"
 
@@ -186,15 +188,28 @@ protected:
     bool BackgroundBuiltIn() const { return !BuiltInPicture(Template().background).empty(); }
 
     // What the certificate must show: the canvas cleared, the template's
-    // background at its own size, the form's texts with the given contents.
-    QImage ExpectedCertificate(const Contents& contents)
+    // background at its own size, the partner photos when they are on it
+    // (the file a path names, else the default photo, framed), the form's
+    // texts with the given contents.
+    QImage ExpectedCertificate(const Contents& contents, bool photos = false)
     {
         rt::ClearCanvas(scratch);
         const rt::PictureHandle background = rt::LoadPicture(BuiltInPicture(Template().background));
         rt::DrawPicture(scratch, background, 0, 0);
         rt::UnloadPicture(background);
+        for (const CompanionPhotoPlace& p : GetParam().places->photos) {
+            if (!photos) break;
+            const rt::Text path = rt::TrimSpaces(contents.at(p.pathUnit));
+            const rt::PictureHandle photo = rt::FileExists(path) ? rt::LoadPicture(path) : rt::LoadPicture(DefaultPhoto());
+            rt::DrawPicture(scratch, photo, p.left, p.top, p.width, p.height);
+            rt::UnloadPicture(photo);
+            rt::SetBrushType(scratch, 0);
+            rt::DrawRectangle(scratch, p.frameLeft, p.frameTop, p.frameRight, p.frameBottom);
+        }
         return WithTextsOn(contents);
     }
+
+    bool HasPhotos() const { return !GetParam().places->photos.empty(); }
 
     // The scratch canvas's picture with the form's texts written over it.
     QImage WithTextsOn(const Contents& contents)
@@ -364,58 +379,58 @@ TEST_P(CompanionFormsTest, TheFormOpensBesideTheMainWindow)
     EXPECT_EQ(rt::GetTop(Form()), 300);
 }
 
-// --- The confirm button ---
+// --- The confirm and clear buttons ---
 
-TEST_P(CompanionFormsTest, ConfirmAfterEditingAFieldDrawsTheNewText)
+TEST_P(CompanionFormsTest, EveryConfirmAndClearShowsAFreshDrawingOfTheFormsContents)
 {
+    enum class Act { Type, Photo, Confirm, Clear };
+    struct Step {
+        Act act;
+        std::size_t which = 0;  // Type: the form's text write; Photo: the partner photo
+        const char* text = "";
+    };
+    // Longer texts replaced by shorter ones, photos chosen before and after a
+    // 清空, presses twice in a row.
+    const Step steps[] = {
+        {Act::Type, 0, "李小龙"}, {Act::Confirm},
+        {Act::Type, 1, "第二回合"}, {Act::Photo, 0}, {Act::Confirm},
+        {Act::Type, 0, "小"}, {Act::Type, 3, "改"}, {Act::Confirm}, {Act::Confirm},
+        {Act::Clear},
+        {Act::Type, 2, "新"}, {Act::Photo, 1}, {Act::Confirm},
+        {Act::Clear}, {Act::Clear},
+    };
+    const std::string photoFiles[] = {WritePicture("man.bmp", 40, 30, 0x2080c0), WritePicture("woman.bmp", 9, 90, 0xc06020)};
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
-    const CompanionTextPlace& first = GetParam().places->writes.front();
-
-    rt::TypeText(FormUnit(first.unit), "改过了");
-    EXPECT_EQ(pixels::DifferenceBounds(Shown(), ExpectedCertificate(GetParam().initial)), QRect())
-        << "typing alone draws nothing";
-
-    rt::CopyCanvasTo(offscreenCanvas, scratch);
-    const QImage before = pixels::CanvasImage(scratch);
-    rt::ClickUnit(FormUnit("按钮1"));
-
-    // Written over the certificate as it was, without clearing it first.
-    const QImage expected = WithTextsOn(FormContents());
-    std::vector<QRect> photoBoxes;
-    for (const CompanionPhotoPlace& photo : GetParam().places->photos) photoBoxes.push_back(PhotoBoxRect(photo));
-    EXPECT_EQ(DifferenceOutside(Shown(), expected, photoBoxes), QRect());
-    EXPECT_EQ(pixels::DifferenceBounds(Shown(), Drawn()), QRect());
-
-    // The user sees a change at every place that shows the edited field, and
-    // nowhere else but in the photo boxes.
-    std::vector<QRect> changed = photoBoxes;
-    for (const CompanionTextPlace& place : GetParam().places->writes)
-        if (place.unit == first.unit) {
-            EXPECT_FALSE(pixels::DifferenceBounds(Shown().copy(TextArea(place)), before.copy(TextArea(place))).isEmpty())
-                << place.x << "," << place.y;
-            changed.push_back(TextArea(place));
+    bool photos = false;
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(++n);
+        const QImage before = Drawn();
+        switch (step.act) {
+        case Act::Type: rt::TypeText(FormUnit(GetParam().places->writes[step.which].unit), step.text); break;
+        case Act::Photo:
+            if (!HasPhotos()) continue;
+            rt::TypeText(FormUnit(GetParam().places->photos[step.which].pathUnit), photoFiles[step.which]);
+            break;
+        case Act::Confirm:
+            rt::ClickUnit(FormUnit("按钮1"));
+            photos = HasPhotos();
+            break;
+        case Act::Clear:
+            rt::ClickUnit(FormUnit("按钮2"));
+            photos = false;
+            break;
         }
-    EXPECT_EQ(DifferenceOutside(Shown(), before, changed), QRect());
-    ExpectBoxesDisabled(true);
-}
-
-TEST_P(CompanionFormsTest, FormsWriteInTheTextStyleSetLast)
-{
-    PickCompanionTemplate();
-    ASSERT_TRUE(Form());
-    constexpr std::uint32_t kOtherColor = 0xd01010;
-    rt::SetTextColor(offscreenCanvas, kOtherColor);
-    rt::SetFontSize(offscreenCanvas, 12);
-
-    rt::ClickUnit(FormUnit("按钮1"));
-
-    for (const CompanionTextPlace& place : GetParam().places->writes)
-        EXPECT_FALSE(pixels::BoundsOfColor(Shown(), kOtherColor, TextArea(place)).isEmpty()) << place.unit;
-    EXPECT_EQ(rt::GetTextColor(offscreenCanvas), kOtherColor);
-    EXPECT_EQ(rt::GetFontSize(offscreenCanvas), 12);
-    EXPECT_EQ(rt::GetFontName(offscreenCanvas), kTextFontName);
-    EXPECT_TRUE(rt::GetFontBold(offscreenCanvas));
+        if (step.act == Act::Type || step.act == Act::Photo) {
+            EXPECT_EQ(pixels::DifferenceBounds(Drawn(), before), QRect()) << "an edit alone waits for 确定";
+            continue;
+        }
+        const QImage expected = ExpectedCertificate(FormContents(), photos);
+        EXPECT_EQ(pixels::DifferenceBounds(Drawn(), expected), QRect()) << "what a save writes";
+        EXPECT_EQ(pixels::DifferenceBounds(Shown(), expected), QRect()) << "what the user sees";
+        ExpectBoxesDisabled(true);
+    }
 }
 
 class PartnerFormsTest : public CompanionFormsTest {};
@@ -539,6 +554,8 @@ TEST_P(CompanionFormsTest, RedrawingTheTemplateKeepsTheOneFormAndItsFieldsThenSa
     PickCompanionTemplate();
     const rt::UnitRef form = Form();
     ASSERT_TRUE(form);
+    // The confirmed partner photos stay on the certificate: a chosen file and the default photo.
+    if (HasPhotos()) rt::TypeText(FormUnit(GetParam().places->photos[0].pathUnit), WritePicture("man.bmp", 30, 40, 0x2080c0));
     int n = 0;
     for (const Redraw& r : redraws) {
         SCOPED_TRACE(r.label);
@@ -550,7 +567,7 @@ TEST_P(CompanionFormsTest, RedrawingTheTemplateKeepsTheOneFormAndItsFieldsThenSa
 
         EXPECT_EQ(Form(), form) << "the same window";
         EXPECT_EQ(VisibleWindowsTitled(Title()), 1);
-        const QImage expected = ExpectedCertificate(FormContents());
+        const QImage expected = ExpectedCertificate(FormContents(), HasPhotos());
         EXPECT_EQ(pixels::DifferenceBounds(Drawn(), expected), QRect());
         EXPECT_EQ(pixels::DifferenceBounds(Shown(), expected), QRect());
         ExpectBoxesDisabled(true);
@@ -583,6 +600,7 @@ TEST_P(CompanionFormsTest, ClosingTheFormChangesNothingElse)
     const rt::UnitRef form = Form();
     ASSERT_TRUE(form);
     rt::TypeText(FormUnit(GetParam().places->writes.front().unit), "关前");
+    rt::ClickUnit(FormUnit("按钮1"));
     const QImage shown = Shown();
     const QImage drawn = Drawn();
     std::vector<int> lists;
@@ -602,7 +620,8 @@ TEST_P(CompanionFormsTest, ClosingTheFormChangesNothingElse)
     for (std::string_view list : {"组合框1", "组合框2", "组合框3"})
         EXPECT_EQ(rt::GetCurrentIndex(Unit(list)), lists[static_cast<std::size_t>(i++)]) << list;
 
-    // Picking the template again opens a fresh form with the initial fields.
+    // Picking the template again opens a fresh form with the initial fields
+    // and without the confirmed photos of the closed one.
     PickTemplate(GetParam().index);
     ASSERT_TRUE(Form());
     EXPECT_NE(Form(), form);
@@ -632,30 +651,69 @@ TEST_P(CompanionFormsTest, ClearEmptiesTheFieldsAndShowsTheBlankCertificate)
     EXPECT_EQ(pixels::DifferenceBounds(Drawn(), expected), QRect()) << "what a save writes is what is shown";
     EXPECT_TRUE(pixels::BoundsOfColor(Shown(), 0x3366ff).isEmpty());
     ExpectBoxesDisabled(true);
-
-    // Typing and confirming after the clear writes the new texts on the blank certificate.
-    rt::TypeText(FormUnit(GetParam().places->writes.front().unit), "新的");
-    rt::ClickUnit(FormUnit("按钮1"));
-    std::vector<QRect> photoBoxes;
-    for (const CompanionPhotoPlace& p : GetParam().places->photos) photoBoxes.push_back(PhotoBoxRect(p));
-    EXPECT_EQ(DifferenceOutside(Shown(), ExpectedCertificate(FormContents()), photoBoxes), QRect());
 }
 
-TEST_P(CompanionFormsTest, ClearWhileAnotherTemplateIsShownOnlyEmptiesTheFields)
+// The main window's lists name the certificate shown and saved: a form's
+// button never draws its fields onto another template's certificate. The
+// form's state shows when its template is picked again.
+TEST_P(CompanionFormsTest, ConfirmOrClearWhileAnotherTemplateIsShownLeavesThatCertificate)
 {
+    struct Press {
+        const char* button;
+        bool photos;  // on the form's certificate afterwards
+        bool empties;
+    };
+    for (const Press& press : {Press{"按钮1", HasPhotos(), false}, Press{"按钮2", false, true}}) {
+        SCOPED_TRACE(press.button);
+        PickCompanionTemplate();
+        ASSERT_TRUE(Form());
+        rt::TypeText(FormUnit(GetParam().places->writes.front().unit), "别处");
+        PickCategory(0);
+        PickTemplate(0);
+        const QImage shown = Shown();
+        const QImage drawn = Drawn();
+
+        rt::ClickUnit(FormUnit(press.button));
+
+        EXPECT_EQ(pixels::DifferenceBounds(Shown(), shown), QRect());
+        EXPECT_EQ(pixels::DifferenceBounds(Drawn(), drawn), QRect());
+        ExpectBoxesDisabled(false);
+        EXPECT_EQ(rt::GetContent(FormUnit(GetParam().places->writes.front().unit)), press.empties ? "" : "别处");
+
+        PickCategory(GetParam().category);
+        PickTemplate(GetParam().index);
+        const QImage expected = ExpectedCertificate(FormContents(), press.photos);
+        EXPECT_EQ(pixels::DifferenceBounds(Drawn(), expected), QRect());
+        EXPECT_EQ(pixels::DifferenceBounds(Shown(), expected), QRect());
+    }
+}
+
+// --- Several forms open at once ---
+
+TEST_P(CompanionFormsTest, AnotherFormOpensWhereItCoversNoOpenForm)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    rt::SetLeft(main, area.left());
+    rt::SetTop(main, area.top() + 20);
+    rt::SetWidth(main, 300);
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
-    PickCategory(0);
-    PickTemplate(0);
-    const QImage shown = Shown();
-    const QImage drawn = Drawn();
-
-    rt::ClickUnit(FormUnit("按钮2"));
-
-    for (const auto& [unit, text] : GetParam().initial) EXPECT_EQ(rt::GetContent(FormUnit(unit)), "") << unit;
-    EXPECT_EQ(pixels::DifferenceBounds(Shown(), shown), QRect());
-    EXPECT_EQ(pixels::DifferenceBounds(Drawn(), drawn), QRect());
-    ExpectBoxesDisabled(false);
+    for (const FormCase& other : FormCases()) {
+        if (other.places == GetParam().places) continue;
+        PickCategory(other.category);
+        PickTemplate(other.index);
+    }
+    std::vector<std::pair<const char*, QRect>> frames;
+    for (const FormCase& c : FormCases()) {
+        const rt::UnitRef form = rt::FindWindow(c.places->form);
+        ASSERT_TRUE(form) << c.label;
+        frames.emplace_back(c.label, QRect(rt::GetLeft(form), rt::GetTop(form), rt::GetWidth(form), rt::GetHeight(form)));
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(area.contains(frames[i].second)) << frames[i].first << " on the screen";
+        for (std::size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].second.intersects(frames[j].second)) << frames[i].first << " and " << frames[j].first;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CompanionFormsTest, ::testing::ValuesIn(FormCases()), CaseName);

@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::LoopbackHttpServer;
 
-TEST(FetchUrlTest, ReturnsOnlyCompleteSuccessfulBodiesWithinTheLimits)
+TEST(FetchUrlTest, ReturnsCompleteSuccessfulBodiesOrTheirFirstPartWithinTheTimeLimit)
 {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.Listening());
@@ -26,7 +26,12 @@ TEST(FetchUrlTest, ReturnsOnlyCompleteSuccessfulBodiesWithinTheLimits)
     server.SetRoute("/quorrin/zhengjian.txt", route(Reply::Body, 200, info));
     server.SetRoute("/empty", route(Reply::Body, 200, ""));
     server.SetRoute("/forbidden", route(Reply::Body, 403, "no"));
-    server.SetRoute("/big", route(Reply::Body, 200, std::string(5000, 'x')));
+    const std::string longNote = "1.0.2|" + std::string(5000, 'x');
+    server.SetRoute("/long", route(Reply::Body, 200, longNote));
+    auto unannounced = route(Reply::Body, 200, longNote);
+    unannounced.announceLength = false;
+    server.SetRoute("/long-unannounced", unannounced);
+    server.SetRoute("/endless", route(Reply::Endless, 200, longNote));
     server.SetRoute("/cut", route(Reply::CutHalfway, 200, std::string(4000, 'y')));
     server.SetRoute("/silent", route(Reply::NeverAnswer, 200, ""));
 
@@ -39,7 +44,9 @@ TEST(FetchUrlTest, ReturnsOnlyCompleteSuccessfulBodiesWithinTheLimits)
         {"empty text", server.Url("/empty"), std::string()},
         {"not found", server.Url("/missing"), std::nullopt},
         {"forbidden", server.Url("/forbidden"), std::nullopt},
-        {"over the size cap", server.Url("/big"), std::nullopt},
+        {"longer than the cap: its first part", server.Url("/long"), longNote.substr(0, 4096)},
+        {"longer, of unannounced length", server.Url("/long-unannounced"), longNote.substr(0, 4096)},
+        {"without end", server.Url("/endless"), longNote.substr(0, 4096)},
         {"cut halfway", server.Url("/cut"), std::nullopt},
         {"never answers", server.Url("/silent"), std::nullopt},
         {"nothing listening", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/x",

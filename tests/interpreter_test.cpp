@@ -123,21 +123,24 @@ TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)
         const QString qname = QString::fromStdString(name);
         const QString program = folder.filePath(qname);
 
-        // The running program, and another one that must be left running.
+        // The running program, and others that must be left running: one of
+        // another name, and one of the same name started from another folder.
         ASSERT_TRUE(QFile::copy("/bin/sleep", program));
         const QString otherName = QString::fromStdString(UniqueName("vlm-other"));
         ASSERT_TRUE(QFile::copy("/bin/sleep", folder.filePath(otherName)));
-        QProcess running, other;
+        const QString sameNameElsewhere = root.filePath(qname);
+        ASSERT_TRUE(QFile::copy("/bin/sleep", sameNameElsewhere));
+        QProcess running, other, elsewhere;
         running.start(program, {"30"});
         other.start(folder.filePath(otherName), {"30"});
+        elsewhere.start(sameNameElsewhere, {"30"});
         ASSERT_TRUE(running.waitForStarted());
         ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(elsewhere.waitForStarted());
 
         // The download: a program that records its process and session.
         Write(folder.filePath("RIVIDI5.exe.tmp"),
               "#!/bin/sh\necho $$ > mark.part\ncat /proc/self/stat >> mark.part\nmv mark.part mark\n");
-        // A file of the same name outside the folder stays as it is.
-        Write(root.filePath(qname), "outside");
 
         const int code = RunScript({"@echo off", "Taskkill /f /im " + name, "Del " + name,
                                     "ren RIVIDI5.exe.tmp " + name, "start " + name, "Del %0", "Exit"});
@@ -146,6 +149,7 @@ TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)
         EXPECT_TRUE(running.waitForFinished(5000));
         EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(other.state(), QProcess::Running);
+        EXPECT_EQ(elsewhere.state(), QProcess::Running);
 
         ASSERT_TRUE(WaitForFile(folder.filePath("mark")));
         const auto mark = QString::fromUtf8(Read(folder.filePath("mark"))).split('\n');
@@ -159,13 +163,16 @@ TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)
         EXPECT_TRUE(QFileInfo(program).isExecutable());
         EXPECT_FALSE(QFileInfo::exists(folder.filePath("RIVIDI5.exe.tmp")));
         EXPECT_FALSE(QFileInfo::exists(folder.filePath("5update.bat")));
-        EXPECT_EQ(Read(root.filePath(qname)), QByteArray("outside"));
+        EXPECT_EQ(Read(sameNameElsewhere), Read("/bin/sleep"));
 
-        other.kill();
-        other.waitForFinished();
+        for (QProcess* left : {&other, &elsewhere}) {
+            left->kill();
+            left->waitForFinished();
+        }
         QFile::remove(folder.filePath("mark"));
         QFile::remove(program);
         QFile::remove(folder.filePath(otherName));
+        QFile::remove(sameNameElsewhere);
     }
 }
 

@@ -173,21 +173,24 @@ protected:
     }
 
     // Box pixels not in the photo's colour (the frame lies over the box's
-    // edge where the two meet), frame pixels not in the pen colour, and photo
+    // edge where the two meet), frame pixels not in the pen colour, light
+    // pixels between the photo and a frame that stands off it, and photo
     // pixels outside the box.
     struct PhotoFaults {
-        int box = 0, frame = 0, outside = 0;
+        int box = 0, frame = 0, lightGap = 0, outside = 0;
     };
     PhotoFaults CheckPhotoAndFrame(const QImage& image, std::uint32_t colour)
     {
         const LayoutCase& l = GetParam();
         const std::uint32_t pen = rt::GetPenColor(offscreenCanvas);
+        const QRect insideFrame(QPoint(l.frameLeft + 1, l.frameTop + 1), QPoint(l.frameRight - 2, l.frameBottom - 2));
         PhotoFaults f;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const std::uint32_t rgb = Rgb(image, x, y);
                 if (OnFrame(x, y)) f.frame += rgb != pen;
                 else if (l.box.contains(x, y)) f.box += rgb != colour;
+                else if (insideFrame.contains(x, y)) f.lightGap += qGray(image.pixel(x, y)) > 64;
                 else f.outside += rgb == colour;
             }
         return f;
@@ -261,6 +264,7 @@ TEST_P(LayoutTest, PhotoFillsExactlyTheBoxUnderTheFrame)
         const PhotoFaults f = CheckPhotoAndFrame(Render(), kPhotoColour);
         EXPECT_EQ(f.box, 0);
         EXPECT_EQ(f.frame, 0);
+        EXPECT_EQ(f.lightGap, 0) << "no light line between the photo and its frame";
         EXPECT_EQ(f.outside, 0);
     }
 }
@@ -277,7 +281,7 @@ TEST_P(LayoutTest, SwitchingAmongItsTemplatesChangesOnlyTheBackground)
         std::string first;
         EXPECT_EQ(FieldFaults(image, in, &first), 0) << first;
         const PhotoFaults f = CheckPhotoAndFrame(image, kPhotoColour);
-        EXPECT_EQ(f.box + f.frame, 0);
+        EXPECT_EQ(f.box + f.frame + f.lightGap, 0);
         if (!previous.isNull()) EXPECT_TRUE(image != previous) << "each template has a background of its own";
         previous = image;
     }
@@ -301,15 +305,16 @@ TEST_P(LayoutTest, LongNameIsCutAtTheCanvasEdge)
 TEST_P(LayoutTest, TwoDigitMonthAndDayStandApart)
 {
     if (!Writes(F::Month)) GTEST_SKIP() << "writes no date";
-    const QImage image = Render({.year = 2026, .month = 12, .day = 25});
+    const QImage image = Render({.year = 2026, .month = 12, .day = 28});
     // What changes with the month alone, and with the day alone.
-    const QRect month = pixels::DifferenceBounds(image, Render({.year = 2026, .month = 8, .day = 25}));
+    const QRect month = pixels::DifferenceBounds(image, Render({.year = 2026, .month = 8, .day = 28}));
     const QRect day = pixels::DifferenceBounds(image, Render({.year = 2026, .month = 12, .day = 8}));
     ASSERT_FALSE(month.isEmpty());
     ASSERT_FALSE(day.isEmpty());
     EXPECT_LT(month.right() + 1, day.left()) << "month ends at " << month.right() << ", day begins at "
                                              << day.left();
     EXPECT_LE(std::abs(month.top() - day.top()), 1) << "one line";
+    EXPECT_LT(day.right(), image.width() - 1) << "the day is written whole, clear of the canvas edge";
 }
 
 TEST_P(LayoutTest, NumberIsWrittenAloneAtItsPlace)

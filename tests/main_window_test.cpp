@@ -762,6 +762,8 @@ TEST(UpdateHint, ShownOnlyWhenTheServedInformationNamesAnotherVersion)
 {
     testsupport::LoopbackHttpServer server;
     ASSERT_TRUE(server.Listening());
+    std::string chineseNote;
+    for (int i = 0; i < 3000; ++i) chineseNote += "新";
     const struct {
         std::string label;
         std::string body;
@@ -779,6 +781,11 @@ TEST(UpdateHint, ShownOnlyWhenTheServedInformationNamesAnotherVersion)
         {"picture bytes", std::string("\x89PNG\r\n\x1a\n\0\0|1.0.2", 14), 200, false},
         {"no GBK text", "1.0\x81\x20|\xff", 200, false},
         {"not found", "1.0.2|x", 404, false},
+        // Only the first part counts, and the read stops at 4 KB.
+        {"long note", "1.0.2|" + std::string(6000, 'n'), 200, true},
+        {"same version, long note", "1.0.1|" + std::string(6000, 'n'), 200, false},
+        // Seven bytes, then two-byte characters: the 4096th byte begins one.
+        {"read cut inside a character", "1.0.2|x" + Gbk(chineseNote), 200, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,9 +1,11 @@
 #include "support/loopback_http_server.h"
 #include "http_fetch.h"
+#include "new_file.h"
 #include "transfer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,10 @@ using testsupport::LoopbackHttpServer;
 using Event = std::array<std::int32_t, 5>;
 
 constexpr std::int32_t CURLE_PEER_FAILED_VERIFICATION_CODE = 60;  // libcurl's result code
+
+// Limits short enough that the slow cases end within seconds.
+constexpr rt::TransferLimits kShortLimits{
+    .speedFloorBytesPerSecond = 1000, .slowWindow = 1s, .deadline = 10s, .maxBytes = 4 << 20};
 
 // Notifications arrive on the transfer's thread through a plain function.
 struct EventLog {
@@ -100,10 +107,12 @@ protected:
         activeLog = &log;
         settings.localPath = dir.filePath("RIVIDI5.exe.tmp").toStdString();
         settings.notifyRoutine = RecordEvent;
+        rt::SetTransferLimitsForTesting(kShortLimits);
     }
     void TearDown() override
     {
         rt::ReleaseTransfer(transfer);
+        rt::SetTransferLimitsForTesting(std::nullopt);
         releaseOnSizeKnown = nullptr;
         server.Stop();
         activeLog = nullptr;
@@ -252,16 +261,16 @@ TEST_F(TransferTest, CompleteDownloadReportsSizeThenFinishedAndLandsInPlace)
 TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
 {
     enum class Setup { Route, ClosedPort };
+    using Reply = LoopbackHttpServer::Reply;
     struct Case {
         const char* name;
         Setup setup;
         LoopbackHttpServer::Route route;
         std::int32_t error;
         std::int32_t detail;  // checked when not 0
-        std::int32_t responseTimeoutMs;
-        std::int32_t stallTimeoutMs;
+        rt::TransferLimits limits = kShortLimits;
     };
-    auto route = [](LoopbackHttpServer::Reply reply, int status, std::size_t size, std::size_t chunk = 0,
+    auto route = [](Reply reply, int status, std::size_t size, std::size_t chunk = 0,
                     std::chrono::milliseconds pause = 0ms) {
         LoopbackHttpServer::Route r;
         r.reply = reply;
@@ -271,23 +280,37 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
         r.chunkPause = pause;
         return r;
     };
-    using Reply = LoopbackHttpServer::Reply;
     auto unannounced = route(Reply::Body, 200, 3000);
     unannounced.announceLength = false;
     auto chunkedCut = route(Reply::CutHalfway, 200, 30000, 5000);
     chunkedCut.chunkedEncoding = true;
+    auto part = route(Reply::Body, 206, 3000);
+    part.headers = {{"Content-Range", "bytes 0-2999/9000"}};
+    auto toPlainHttp = route(Reply::Body, 302, 0);
+    toPlainHttp.headers = {{"Location", "http://127.0.0.1:9/quorrin/Vellumo.exe"}};
+    auto trickledHead = route(Reply::Body, 200, 100, 1, 200ms);
+    trickledHead.trickleHead = true;
+    auto steadyButLong = route(Reply::Body, 200, 400000, 4000, 20ms);  // 200 KB/s for two seconds
+    auto pastTheDeadline = kShortLimits;
+    pastTheDeadline.deadline = 800ms;
     const Case cases[] = {
-        {"not found", Setup::Route, route(Reply::Body, 404, 100), rt::TransferHttpStatus, 404, 20000, 20000},
-        {"server error", Setup::Route, route(Reply::Body, 500, 100), rt::TransferHttpStatus, 500, 20000, 20000},
-        {"refused connection", Setup::ClosedPort, {}, rt::TransferConnectFailed, 0, 20000, 20000},
-        {"cut halfway", Setup::Route, route(Reply::CutHalfway, 200, 100000), rt::TransferIncomplete, 0, 20000, 20000},
-        {"closed without an answer", Setup::Route, route(Reply::CloseAtOnce, 200, 0), rt::TransferIncomplete, 0,
-         20000, 20000},
-        {"chunked and cut", Setup::Route, chunkedCut, rt::TransferIncomplete, 0, 20000, 20000},
-        {"length never announced", Setup::Route, unannounced, rt::TransferIncomplete, 0, 20000, 20000},
-        {"never answers", Setup::Route, route(Reply::NeverAnswer, 200, 0), rt::TransferTimedOut, 0, 300, 20000},
-        {"stalls in the body", Setup::Route, route(Reply::Body, 200, 4000, 1000, 5000ms), rt::TransferTimedOut, 0,
-         20000, 300},
+        {"not found", Setup::Route, route(Reply::Body, 404, 100), rt::TransferHttpStatus, 404},
+        {"server error", Setup::Route, route(Reply::Body, 500, 100), rt::TransferHttpStatus, 500},
+        {"a part of the file", Setup::Route, part, rt::TransferHttpStatus, 206},
+        {"no content", Setup::Route, route(Reply::Body, 204, 0), rt::TransferHttpStatus, 204},
+        {"redirect to plain http", Setup::Route, toPlainHttp, rt::TransferInsecure, 0},
+        {"refused connection", Setup::ClosedPort, {}, rt::TransferConnectFailed, 0},
+        {"cut halfway", Setup::Route, route(Reply::CutHalfway, 200, 100000), rt::TransferIncomplete, 0},
+        {"closed without an answer", Setup::Route, route(Reply::CloseAtOnce, 200, 0), rt::TransferIncomplete, 0},
+        {"chunked and cut", Setup::Route, chunkedCut, rt::TransferIncomplete, 0},
+        {"length never announced", Setup::Route, unannounced, rt::TransferIncomplete, 0},
+        {"never answers", Setup::Route, route(Reply::NeverAnswer, 200, 0), rt::TransferTimedOut, 0},
+        {"trickles its head", Setup::Route, trickledHead, rt::TransferTimedOut, 0},
+        {"trickles its body", Setup::Route, route(Reply::Body, 200, 4000, 1, 200ms), rt::TransferTimedOut, 0},
+        {"past the deadline", Setup::Route, steadyButLong, rt::TransferTimedOut, 0, pastTheDeadline},
+        {"endless body", Setup::Route, route(Reply::Endless, 200, 64 * 1024), rt::TransferTooLarge, 0},
+        {"announced over the ceiling", Setup::Route, route(Reply::Body, 200, kShortLimits.maxBytes + 1),
+         rt::TransferTooLarge, 0},
     };
     const QString target = QString::fromStdString(settings.localPath);
     int round = 0;
@@ -306,10 +329,12 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
             settings.sourceAddress =
                 "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + path;
         }
-        settings.timeoutB = c.responseTimeoutMs;
-        settings.timeoutC = c.stallTimeoutMs;
+        rt::SetTransferLimitsForTesting(c.limits);
+        const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(rt::StartTransfer(transfer, settings));
         ASSERT_TRUE(log.WaitForEnd(15s));
+        // The slow ones end within their window and a second or two.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, c.limits.slowWindow + 3s);
         rt::ReleaseTransfer(transfer);
 
         const auto events = log.Events();
@@ -323,6 +348,83 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
         EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
         EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
     }
+}
+
+TEST_F(TransferTest, TheAcceptorSeesTheWholeDownloadBeforeItTakesThePlace)
+{
+    const std::string body = Bytes(70000, 11);
+    server.SetRoute("/build", {.body = body, .chunkSize = 20000, .chunkPause = 5ms});
+    settings.sourceAddress = server.Url("/build");
+    const QString target = QString::fromStdString(settings.localPath);
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        WriteFile(target, "the older build");
+        {
+            std::lock_guard lock(log.mutex);
+            log.events.clear();
+        }
+        QByteArray seen;
+        std::string seenName;
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings, [&](const rt::Text& file) {
+            seen = ReadAll(QString::fromStdString(file));
+            seenName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+            return accepted;
+        }));
+        ASSERT_TRUE(log.WaitForEnd(10s));
+        rt::ReleaseTransfer(transfer);
+        EXPECT_EQ(seen, QByteArray::fromStdString(body));
+        EXPECT_EQ(seenName.rfind("RIVIDI5.exe.tmp.part-", 0), 0u) << seenName;
+        const auto events = log.Events();
+        ASSERT_FALSE(events.empty());
+        if (accepted) {
+            EXPECT_EQ(events.back()[0], rt::TransferFinished);
+            EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(body));
+        } else {
+            EXPECT_EQ(events.back()[0], rt::TransferFailed);
+            EXPECT_EQ(events.back()[2], rt::TransferNotAccepted);
+            EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
+        }
+        EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
+    }
+}
+
+// A run that ended in the middle of a download left its partial file; the
+// next download removes such leftovers of ours, and only those.
+TEST_F(TransferTest, LeftoverPartialFilesOfEndedRunsGoAtTheNextDownload)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    WriteFile(outside.filePath("kept"), "kept");
+    const auto in = [&](const char* name) { return dir.filePath(name); };
+    WriteFile(in("RIVIDI5.exe.tmp.part-0badf00d"), "left by a run that was ended");
+    WriteFile(in("RIVIDI5.exe.tmp.part-1234"), "not a name of ours");
+    WriteFile(in("other.exe.part-0badf00d"), "another download's");
+    ASSERT_TRUE(QFile::link(outside.filePath("kept"), in("RIVIDI5.exe.tmp.part-deadbeef")));
+    // Another run of ours is writing this one.
+    rt::NewFile held(in("RIVIDI5.exe.tmp.part-0000beef").toStdString());
+    ASSERT_TRUE(held);
+    QStringList staying{"RIVIDI5.exe.tmp.part-0000beef", "RIVIDI5.exe.tmp.part-1234",
+                        "RIVIDI5.exe.tmp.part-deadbeef", "other.exe.part-0badf00d"};
+    if (::geteuid() == 0) {
+        WriteFile(in("RIVIDI5.exe.tmp.part-cafebabe"), "another user's");
+        ASSERT_EQ(::chown(in("RIVIDI5.exe.tmp.part-cafebabe").toLocal8Bit().constData(), 4242, 4242), 0);
+        staying << "RIVIDI5.exe.tmp.part-cafebabe";
+    }
+
+    const std::string body = Bytes(5000, 13);
+    server.SetBody("/build", body);
+    settings.sourceAddress = server.Url("/build");
+    ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+    ASSERT_TRUE(log.WaitForEnd(10s));
+    EXPECT_EQ(log.Events().back()[0], rt::TransferFinished);
+    EXPECT_EQ(ReadAll(in("RIVIDI5.exe.tmp")), QByteArray::fromStdString(body));
+
+    staying << "RIVIDI5.exe.tmp";
+    staying.sort();
+    QStringList left = FilesIn(dir);
+    left.sort();
+    EXPECT_EQ(left, staying);
+    EXPECT_EQ(ReadAll(outside.filePath("kept")), QByteArray("kept"));
 }
 
 TEST_F(TransferTest, UntrustedCertificateIsRefused)
@@ -374,6 +476,7 @@ TEST_F(TransferTest, UntrustedCertificateIsRefused)
 
 TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)
 {
+    rt::SetTransferLimitsForTesting(std::nullopt);  // nothing but the release ends these
     LoopbackHttpServer::Route slow;
     slow.body = Bytes(2 * 1024 * 1024, 3);
     slow.chunkSize = 16 * 1024;
@@ -415,7 +518,7 @@ TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)
         }
         ASSERT_FALSE(FilesIn(dir).isEmpty());  // the partial file
 
-        // Well before the 20-second time-outs could end it.
+        // Well before any limit could end it.
         const auto released = std::chrono::steady_clock::now();
         rt::ReleaseTransfer(transfer);
         EXPECT_LT(std::chrono::steady_clock::now() - released, 5s);

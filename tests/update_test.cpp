@@ -8,8 +8,10 @@
 #include "main_window.h"
 #include "maker_addresses.h"
 #include "program.h"
+#include "script.h"
 #include "script_folder.h"
 #include "support/loopback_http_server.h"
+#include "transfer.h"
 #include "transfer_globals.h"
 #include "unit_registry.h"
 #include "update_script.h"
@@ -68,12 +70,31 @@ QStringList FilesIn(const QString& folder)
     return Sorted(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-// A stand-in for the new build: bytes that differ from position to position.
-std::string NewBuild(std::size_t size)
+// Bytes that differ from position to position: a body, but no program.
+std::string PatternBytes(std::size_t size)
 {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 256) & 0xff);
     return bytes;
+}
+
+// The real new build that the tests serve: a program of this platform that
+// notes each of its starts in the file "restarted" of its folder.
+std::string NewBuild()
+{
+    return ReadFile(VELLUMO_NEW_BUILD);
+}
+
+// The notes of the new build's starts: after the first one when a start is
+// awaited (up to 10 s), and a moment for any other.
+std::string RestartNotes(const QString& folder, bool awaitAStart = true)
+{
+    const QString notes = QDir(folder).filePath("restarted");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (awaitAStart && ReadFile(notes).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(300ms);
+    return ReadFile(notes);
 }
 
 // The script for the name, written out by hand.
@@ -163,7 +184,7 @@ TEST(TransferGlobalsTest, FreeGlobalsStopsTheDownloadReleasesOnceAndASecondCallI
     SavedGlobals saved;
     LoopbackHttpServer server(20s, 4);
     ASSERT_TRUE(server.Listening());
-    server.SetRoute(kDownloadPath, {.body = NewBuild(1000), .reply = LoopbackHttpServer::Reply::NeverAnswer});
+    server.SetRoute(kDownloadPath, {.body = PatternBytes(1000), .reply = LoopbackHttpServer::Reply::NeverAnswer});
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
 
@@ -206,7 +227,9 @@ TEST(UpdateScriptBytesTest, SevenLinesJoinedByCrLfAsGbk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Bytes(UpdateScriptBytes([&] { return c.name; }).value()), c.bytes);
+        const auto bytes = UpdateScriptBytes([&] { return c.name; });
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(Bytes(*bytes), c.bytes);
     }
 }
 
@@ -214,10 +237,55 @@ TEST(UpdateScriptBytesTest, TheNameIsAskedAnewForEachOfItsFourLines)
 {
     int asked = 0;
     const std::string names[] = {"a.exe", "b.exe", "c.exe", "d.exe"};
-    const auto bytes = Bytes(UpdateScriptBytes([&] { return names[asked++ % 4]; }).value());
+    const auto bytes = UpdateScriptBytes([&] { return names[asked++ % 4]; });
     EXPECT_EQ(asked, 4);
-    EXPECT_EQ(bytes, "@echo off\r\nTaskkill /f /im a.exe\r\nDel b.exe\r\nren RIVIDI5.exe.tmp c.exe\r\nstart d.exe\r\n"
-                     "Del %0\r\nExit");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(Bytes(*bytes), "@echo off\r\nTaskkill /f /im a.exe\r\nDel b.exe\r\nren RIVIDI5.exe.tmp c.exe\r\n"
+                             "start d.exe\r\nDel %0\r\nExit");
+}
+
+// A name the script cannot hold as it is would come out as another name or
+// as more than one, or make the interpreter refuse the line: no script then.
+TEST(UpdateScriptBytesTest, OnlyNamesTheScriptCarriesAsTheyAre)
+{
+    const struct {
+        const char* name;
+        bool carried;
+    } cases[] = {
+        {"Vellumo.exe", true},
+        {"证件工具.exe", true},
+        {"Vellumo(1)-new_v2.exe", true},
+        {"Vellumo\xF0\x9F\x98\x80.exe", false},  // no such character in GBK
+        {"证件\xED\x95\x9C.exe", false},           // nor this one
+        {"Vellumo.exe\r\nDel important.txt", false},
+        {"Vellumo.exe\nDel x", false},
+        {"C:Vellumo.exe", false},
+        {"..exe", false},
+        {"a..b.exe", false},
+        {".", false},
+        {"", false},
+        {"Vellumo (1).exe", false},
+        {"Vellumo\t.exe", false},
+        {"a&del x.exe", false},
+        {"a|b.exe", false},
+        {"100%.exe", false},
+        {"a^b.exe", false},
+        {"a\"b.exe", false},
+        {"a,b.exe", false},
+        {"sub/Vellumo.exe", false},
+        {"sub\\Vellumo.exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScriptCanCarryName(c.name), c.carried);
+        // A carried name is one plain file name to our interpreter too.
+        if (c.carried) {
+            EXPECT_TRUE(vcmd::IsPlainFileName(c.name));
+        }
+        int asked = 0;
+        const auto bytes = UpdateScriptBytes([&] { return ++asked == 3 ? std::string(c.name) : "Vellumo.exe"; });
+        EXPECT_EQ(bytes.has_value(), c.carried);
+    }
 }
 
 TEST(UpdateFolderTest, TheProgramsOwnFolderWhereverItWasStartedFrom)
@@ -251,6 +319,7 @@ TEST(UpdateCompletionTest, MessageThenScriptThenItsRunThenExitZero)
     ASSERT_TRUE(dir.isValid());
     SetUpdateFolderForTesting(dir.path().toStdString());
     const QString script = dir.filePath("5update.bat");
+    ASSERT_TRUE(QFile::copy(VELLUMO_NEW_BUILD, dir.filePath("RIVIDI5.exe.tmp")));
 
     std::vector<std::string> steps;
     std::vector<rt::MessageBoxRequest> messages;
@@ -296,7 +365,7 @@ TEST(UpdateCompletionTest, MessageThenScriptThenItsRunThenExitZero)
     EXPECT_TRUE(runs[0].wait);
     EXPECT_EQ(runs[0].scriptThen, ScriptFor(name));
     EXPECT_EQ(ReadFile(script), ScriptFor(name));
-    EXPECT_EQ(FilesIn(dir.path()), QStringList{"5update.bat"});
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"5update.bat", "RIVIDI5.exe.tmp"}));
 }
 
 // The script run by the real interpreter against a stand-in program of that
@@ -306,6 +375,7 @@ class UpdateScriptRunTest : public testsupport::ScriptFolderTest {};
 
 TEST_F(UpdateScriptRunTest, ReplacesAndRestartsTheStandInThroughTheProgramsScript)
 {
+    const std::string newBuild = NewBuild();
     for (const std::string stem : {"vlm-update", "证件更新"}) {
         SCOPED_TRACE(stem);
         const std::string name = UniqueName(stem);
@@ -314,25 +384,25 @@ TEST_F(UpdateScriptRunTest, ReplacesAndRestartsTheStandInThroughTheProgramsScrip
         QProcess running;
         running.start(program, {"30"});
         ASSERT_TRUE(running.waitForStarted());
-        Write(folder.filePath("RIVIDI5.exe.tmp"), "#!/bin/sh\ntouch mark\n");
+        ASSERT_TRUE(QFile::copy(VELLUMO_NEW_BUILD, folder.filePath("RIVIDI5.exe.tmp")));
         Write(root.filePath(QString::fromStdString(name)), "outside");
         Write(root.filePath("RIVIDI5.exe.tmp"), "outside download");
 
         SetUpdateFolderForTesting(folder.path().toStdString());
-        const int code = WriteAndRunUpdateScript([&] { return name; });
+        const UpdateRefusal refusal = WriteAndRunUpdateScript([&] { return name; });
         SetUpdateFolderForTesting(std::nullopt);
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(refusal, UpdateRefusal::None);
 
         EXPECT_TRUE(running.waitForFinished(5000));
         EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
-        EXPECT_TRUE(WaitForFile(folder.filePath("mark")));
-        EXPECT_EQ(Read(program), QByteArray("#!/bin/sh\ntouch mark\n"));
-        EXPECT_EQ(FilesIn(folder.path()), Sorted({QString::fromStdString(name), "mark"}));
+        EXPECT_EQ(RestartNotes(folder.path()), "started\n");
+        EXPECT_EQ(ReadFile(program), newBuild);
+        EXPECT_EQ(FilesIn(folder.path()), Sorted({QString::fromStdString(name), "restarted"}));
         EXPECT_EQ(Read(root.filePath(QString::fromStdString(name))), QByteArray("outside"));
         EXPECT_EQ(Read(root.filePath("RIVIDI5.exe.tmp")), QByteArray("outside download"));
         EXPECT_EQ(FilesIn(root.path()), Sorted({"RIVIDI5.exe.tmp", "app", QString::fromStdString(name)}));
 
-        QFile::remove(folder.filePath("mark"));
+        QFile::remove(folder.filePath("restarted"));
         QFile::remove(program);
         QFile::remove(root.filePath(QString::fromStdString(name)));
         QFile::remove(root.filePath("RIVIDI5.exe.tmp"));
@@ -452,9 +522,9 @@ TEST_F(UpdateWindowTest, FailedDownloadsSayWhyAndLeaveTheProgramAsItWas)
     } cases[] = {
         {"404", false, std::nullopt, "服务器拒绝了请求（HTTP 404）", 1},
         {"refused", true, std::nullopt, "无法连接到下载服务器", 0},
-        {"cut halfway", false, LoopbackHttpServer::Route{.body = NewBuild(100000), .reply = Reply::CutHalfway},
+        {"cut halfway", false, LoopbackHttpServer::Route{.body = PatternBytes(100000), .reply = Reply::CutHalfway},
          "没有完整下载", 1},
-        {"server error", false, LoopbackHttpServer::Route{.status = 500, .body = NewBuild(2000)},
+        {"server error", false, LoopbackHttpServer::Route{.status = 500, .body = PatternBytes(2000)},
          "服务器拒绝了请求（HTTP 500）", 1},
     };
     int requestsBefore = 0;
@@ -481,7 +551,7 @@ TEST_F(UpdateWindowTest, FailedDownloadsSayWhyAndLeaveTheProgramAsItWas)
 
 TEST_F(UpdateWindowTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsDownloaded)
 {
-    server.SetBody(kDownloadPath, NewBuild(1000));
+    server.SetBody(kDownloadPath, PatternBytes(1000));
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
     ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     struct Case {
@@ -515,7 +585,7 @@ TEST_F(UpdateWindowTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsDownloaded
 TEST_F(UpdateWindowTest, TheCreationHandlerFillsTheSettingsAndTheTimerFollowsTheBytes)
 {
     // Slow enough that the window is still downloading when it is looked at.
-    const std::string body = NewBuild(400000);
+    const std::string body = PatternBytes(400000);
     server.SetRoute(kDownloadPath, {.body = body, .chunkSize = 4000, .chunkPause = 100ms});
     const rt::UnitRef window = rt::LoadWindow(UpdateWindow(), {}, false);
     ASSERT_TRUE(window);
@@ -555,7 +625,7 @@ TEST_F(UpdateWindowTest, TheCreationHandlerFillsTheSettingsAndTheTimerFollowsThe
 
 TEST_F(UpdateWindowTest, OpensModallyFromAPressAnywhereOnTheHintAndClosesWhileTheDownloadGoesOn)
 {
-    const std::string body = NewBuild(600000);
+    const std::string body = PatternBytes(600000);
     server.SetRoute(kDownloadPath, {.body = body, .chunkSize = 4000, .chunkPause = 100ms});
     rt::SetCommandRunnerForTesting([this](std::string_view line, bool) {
         commands.emplace_back(line);
@@ -602,35 +672,53 @@ TEST_F(UpdateWindowTest, OpensModallyFromAPressAnywhereOnTheHintAndClosesWhileTh
 }
 
 // ---------------------------------------------------------------------------
-// The whole road, which ends the process: run in a child process that the
-// death test starts anew. Its report goes to stderr; the folder, passed on in
-// the environment, holds what it left.
-
-constexpr const char* kRoadFolderVariable = "VELLUMO_TEST_UPDATE_ROAD_FOLDER";
-constexpr std::size_t kRoadBuildSize = 40000;
+// Runs that end the process run in a child process that a death test starts
+// anew. Its report goes to stderr; the folder, passed on in the environment,
+// holds what it left.
 
 // The parent makes the folder; the child finds it again in the environment.
-class RoadFolder {
+class ChildFolder {
 public:
-    RoadFolder()
+    explicit ChildFolder(const char* variable) : variable_(variable)
     {
-        if (qEnvironmentVariableIsSet(kRoadFolderVariable)) {
-            path = qEnvironmentVariable(kRoadFolderVariable);
+        if (qEnvironmentVariableIsSet(variable_)) {
+            path = qEnvironmentVariable(variable_);
             return;
         }
-        own.emplace();
-        path = own->path();
-        qputenv(kRoadFolderVariable, QFile::encodeName(path));
+        own_.emplace();
+        path = own_->path();
+        qputenv(variable_, QFile::encodeName(path));
     }
-    ~RoadFolder()
+    ~ChildFolder()
     {
-        if (own) qunsetenv(kRoadFolderVariable);
+        if (own_) qunsetenv(variable_);
     }
-    std::optional<QTemporaryDir> own;
     QString path;
+
+private:
+    const char* variable_;
+    std::optional<QTemporaryDir> own_;
 };
 
+// Script runs go to the real interpreter; any other command line (the start
+// page) is only recorded.
+void RunOnlyScripts(std::function<void(std::string_view line, bool wait)> record)
+{
+    rt::SetCommandRunnerForTesting([record](std::string_view line, bool wait) {
+        if (line.find(".bat") == std::string_view::npos) return 0;
+        record(line, wait);
+        rt::SetCommandRunnerForTesting({});
+        return rt::RunCommandLine(line, wait, 1);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The whole road, from the press on the hint to the restarted program.
+
+constexpr const char* kRoadFolderVariable = "VELLUMO_TEST_UPDATE_ROAD_FOLDER";
+
 std::string roadReport;
+QProcess* runningProgram = nullptr;
 
 [[noreturn]] void RunTheRoad(const QString& folder, bool closeWhileDownloading)
 {
@@ -638,21 +726,30 @@ std::string roadReport;
         std::fprintf(stderr, "ROAD timed out: %s\n", roadReport.c_str());
         std::_Exit(3);
     });
+    const std::string build = NewBuild();
     LoopbackHttpServer server(40s, 8);
-    server.SetRoute(kDownloadPath, {.body = NewBuild(kRoadBuildSize), .chunkSize = 4000, .chunkPause = 150ms});
+    server.SetRoute(kDownloadPath, {.body = build, .chunkSize = build.size() / 10 + 1, .chunkPause = 150ms});
     maker::SetServersForTesting(maker::Servers{LoopbackNobodyListensOn(), server.Url(""), "https://vellumo.test"});
     SetUpdateFolderForTesting(folder.toStdString());
     const std::string script = QDir(folder).filePath("5update.bat").toStdString();
+
+    // The program as the script finds it: a running file of the program's
+    // name in the folder. The test processes elsewhere bear that name too,
+    // and the script must leave them running.
+    const QString program = QDir(folder).filePath(QString::fromStdString(rt::GetExecutableName()));
+    if (!QFile::copy("/bin/sleep", program)) std::_Exit(5);
+    QProcess running;
+    running.start(program, {"30"});
+    if (!running.waitForStarted()) std::_Exit(5);
+    runningProgram = &running;
 
     rt::ResetFinaliserForTesting();
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
     RegisterUpdateWindow();
-    rt::SetCommandRunnerForTesting([script](std::string_view line, bool wait) {
-        if (line.find(".bat") != std::string_view::npos)
-            roadReport += std::string(";run=") + (line == "\"" + script + "\"" ? "script" : std::string(line)) +
-                          (wait ? ",wait" : ",nowait");
-        return 0;
+    RunOnlyScripts([script](std::string_view line, bool wait) {
+        roadReport += std::string(";run=") + (line == "\"" + script + "\"" ? "script" : std::string(line)) +
+                      (wait ? ",wait" : ",nowait");
     });
     rt::SetMessageBoxResponder([](const rt::MessageBoxRequest& m) {
         roadReport += "message=" + m.message + "|" + m.title + "|" + std::to_string(m.flags);
@@ -671,6 +768,8 @@ std::string roadReport;
         return 1;
     });
     rt::SetExitHookForTesting([](int code) {
+        const bool ended = runningProgram->waitForFinished(5000) && runningProgram->exitStatus() == QProcess::CrashExit;
+        roadReport += std::string(";program=") + (ended ? "ended" : "running");
         roadReport += ";exit=" + std::to_string(code) + ";released=" + (transferSettings ? "0" : "1");
         std::fprintf(stderr, "ROAD[%s]\n", roadReport.c_str());
         // Returning ends the process with the code.
@@ -682,7 +781,7 @@ std::string roadReport;
         QTimer::singleShot(400, [] { rt::ClickUnit(rt::FindUnit(kWindow, kCloseButton)); });
     rt::PressLeftButton(rt::FindUnit(main, main_units::kUpdateHintLabel), 100, 10);
     // Only a closed window comes back here; the download goes on.
-    const bool going = rt::BytesTransferred(*transferObject) < static_cast<std::int64_t>(kRoadBuildSize);
+    const bool going = rt::BytesTransferred(*transferObject) < static_cast<std::int64_t>(build.size());
     roadReport += std::string("closed=") + (rt::FindWindow(kWindow) ? "no" : "yes") +
                   (going ? ",downloading;" : ",done;");
     QEventLoop untilTheEnd;
@@ -691,32 +790,201 @@ std::string roadReport;
     std::_Exit(4);
 }
 
+std::string RoadEnd(bool windowOpen)
+{
+    const std::string size = std::to_string(NewBuild().size());
+    return "message=下载完成\\|提示\\|64;total=" + size + ";bytes=" + size + ";bar=" +
+           (windowOpen ? "100/100" : "closed") + ";run=script,wait;program=ended;exit=0;released=1\\]";
+}
+
+// The script replaced the program by the new build, which started once, and
+// deleted itself.
 void ExpectWhatTheRoadLeft(const QString& folder)
 {
-    const std::string name = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    EXPECT_EQ(FilesIn(folder), (QStringList{"5update.bat", "RIVIDI5.exe.tmp"}));
-    EXPECT_EQ(ReadFile(QDir(folder).filePath("5update.bat")), ScriptFor(name));
-    EXPECT_EQ(ReadFile(QDir(folder).filePath("RIVIDI5.exe.tmp")), NewBuild(kRoadBuildSize));
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_EQ(RestartNotes(folder), "started\n");
+    EXPECT_EQ(FilesIn(folder), Sorted({name, "restarted"}));
+    EXPECT_EQ(ReadFile(QDir(folder).filePath(name)), NewBuild());
 }
 
-TEST(UpdateRoadDeathTest, PressDownloadsWithAMovingBarShowsTheMessageRunsTheScriptAndEnds)
+TEST(UpdateRoadDeathTest, PressDownloadsWithAMovingBarShowsTheMessageRunsTheScriptAndRestarts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    RoadFolder folder;
-    EXPECT_EXIT(RunTheRoad(folder.path, false), ::testing::ExitedWithCode(0),
-                "ROAD\\[message=下载完成\\|提示\\|64;total=40000;bytes=40000;bar=100/100;run=script,wait;"
-                "exit=0;released=1\\]");
+    ChildFolder folder(kRoadFolderVariable);
+    EXPECT_EXIT(RunTheRoad(folder.path, false), ::testing::ExitedWithCode(0), "ROAD\\[" + RoadEnd(true));
     ExpectWhatTheRoadLeft(folder.path);
 }
 
-TEST(UpdateRoadDeathTest, AClosedWindowStillEndsInTheMessageTheScriptAndTheEnd)
+TEST(UpdateRoadDeathTest, AClosedWindowStillEndsInTheMessageTheScriptAndTheRestart)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    RoadFolder folder;
+    ChildFolder folder(kRoadFolderVariable);
     EXPECT_EXIT(RunTheRoad(folder.path, true), ::testing::ExitedWithCode(0),
-                "ROAD\\[closed=yes,downloading;message=下载完成\\|提示\\|64;total=40000;bytes=40000;bar=closed;"
-                "run=script,wait;exit=0;released=1\\]");
+                "ROAD\\[closed=yes,downloading;" + RoadEnd(false));
     ExpectWhatTheRoadLeft(folder.path);
 }
+
+// ---------------------------------------------------------------------------
+// What an attacker or bad luck does to an update. Each case is one whole
+// update: the window opens, the download runs against a loopback server and
+// the script, if any, runs in the real interpreter. Each ends with the
+// program as it was, or replaced by the real build exactly once, and the user
+// told why.
+
+constexpr const char* kCaseFolderVariable = "VELLUMO_TEST_UPDATE_CASE_FOLDER";
+constexpr const char* kProgramName = "vellumo-app";
+constexpr const char* kOldBuild = "old build";
+
+enum class Served { TheBuild, Empty, WebPage, APart, Trickle, Endless };
+enum class Planted { Nothing, ForeignScript, ScriptLink, SharedFolder, LeftoverPartial };
+
+struct UpdateCase {
+    const char* label;
+    Served served;
+    Planted planted;
+    const char* programName;
+    bool secondInstance;  // another run of the program confirms at the same moment
+    bool replaced;
+    const char* told;     // what the messages say, as a regular expression
+    QStringList left;     // the folder's entries afterwards, besides the program
+};
+
+const UpdateCase kUpdateCases[] = {
+    {"EmptyAnswer", Served::Empty, Planted::Nothing, kProgramName, false, false, "不是本程序的新版本", {}},
+    {"WebPage", Served::WebPage, Planted::Nothing, kProgramName, false, false, "不是本程序的新版本", {}},
+    {"PartOfTheFile", Served::APart, Planted::Nothing, kProgramName, false, false, "HTTP 206", {}},
+    {"TricklingServer", Served::Trickle, Planted::Nothing, kProgramName, false, false, "慢得无法完成", {}},
+    {"EndlessBody", Served::Endless, Planted::Nothing, kProgramName, false, false, "大得不像新版本", {}},
+    {"PlantedScript", Served::TheBuild, Planted::ForeignScript, kProgramName, false, false,
+     "下载完成.*无法写入新的更新脚本", {"5update.bat", "RIVIDI5.exe.tmp"}},
+    {"ScriptPathIsALink", Served::TheBuild, Planted::ScriptLink, kProgramName, false, false,
+     "下载完成.*无法写入新的更新脚本", {"5update.bat", "RIVIDI5.exe.tmp"}},
+    {"FolderWritableByOthers", Served::TheBuild, Planted::SharedFolder, kProgramName, false, false,
+     "其他用户也能写入", {}},
+    {"NameNotInGbk", Served::TheBuild, Planted::Nothing, "Vellumo\xF0\x9F\x98\x80.exe", false, false,
+     "文件名里有更新脚本无法照原样写下的字符", {}},
+    {"LeftoverPartialFile", Served::TheBuild, Planted::LeftoverPartial, kProgramName, false, true, "下载完成",
+     {"restarted"}},
+    {"TwoScriptsAtOnce", Served::TheBuild, Planted::Nothing, kProgramName, true, true, "下载完成.*无法更新",
+     {"restarted"}},
+};
+
+LoopbackHttpServer::Route RouteFor(Served served)
+{
+    using Reply = LoopbackHttpServer::Reply;
+    const std::string build = NewBuild();
+    switch (served) {
+    case Served::TheBuild: return {.body = build};
+    case Served::Empty: return {.body = ""};
+    case Served::WebPage: return {.body = "<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>"};
+    case Served::APart:
+        return {.status = 206, .body = build.substr(0, build.size() / 2),
+                .headers = {{"Content-Range", "bytes 0-" + std::to_string(build.size() / 2 - 1) + "/" +
+                                                  std::to_string(build.size())}}};
+    case Served::Trickle: return {.body = build, .chunkSize = 1, .chunkPause = 200ms};
+    case Served::Endless: return {.body = build, .reply = Reply::Endless};
+    }
+    return {};
+}
+
+// Writes a file for the child; a child that cannot ends at once.
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::_Exit(5);
+}
+
+// What another user, an earlier run or an unlucky moment left in the folder.
+void Plant(Planted planted, const QString& root, const QString& folder)
+{
+    const QDir dir(folder);
+    switch (planted) {
+    case Planted::Nothing: break;
+    case Planted::ForeignScript: {
+        const QString script = dir.filePath("5update.bat");
+        Put(script, "@echo off\r\nDel " + QByteArray(kProgramName) + "\r\nExit");
+        if (::geteuid() == 0 && ::chown(QFile::encodeName(script).constData(), 4242, 4242) != 0) std::_Exit(5);
+        break;
+    }
+    case Planted::ScriptLink:
+        if (!QFile::link(QDir(root).filePath("outside.txt"), dir.filePath("5update.bat"))) std::_Exit(5);
+        break;
+    case Planted::SharedFolder:
+        if (::chmod(QFile::encodeName(folder).constData(), 01777) != 0) std::_Exit(5);
+        break;
+    case Planted::LeftoverPartial:
+        Put(dir.filePath("RIVIDI5.exe.tmp.part-0badf00d"), "a run ended here");
+        break;
+    }
+}
+
+std::string caseReport;
+std::thread secondInstance;
+
+[[noreturn]] void RunUpdateCase(const UpdateCase& c, const QString& root)
+{
+    QTimer::singleShot(25000, [] {
+        std::fprintf(stderr, "CASE timed out: %s\n", caseReport.c_str());
+        std::_Exit(3);
+    });
+    const QString folder = QDir(root).filePath("app");
+    QDir(root).mkdir("app");
+    Put(QDir(root).filePath("outside.txt"), "outside");
+    Put(QDir(folder).filePath(QString::fromUtf8(c.programName)), kOldBuild);
+    Plant(c.planted, root, folder);
+
+    LoopbackHttpServer server(30s, 8);
+    server.SetRoute(kDownloadPath, RouteFor(c.served));
+    maker::SetServersForTesting(maker::Servers{LoopbackNobodyListensOn(), server.Url(""), "https://vellumo.test"});
+    SetUpdateFolderForTesting(folder.toStdString());
+    SetProgramNameForTesting(c.programName);
+    rt::SetTransferLimitsForTesting(
+        rt::TransferLimits{.speedFloorBytesPerSecond = 1000, .slowWindow = 1s, .deadline = 10s, .maxBytes = 4 << 20});
+
+    rt::ResetFinaliserForTesting();
+    InitGlobals();
+    rt::RegisterFinaliser(&FreeGlobals);
+    RegisterUpdateWindow();
+    const bool second = c.secondInstance;
+    rt::SetMessageBoxResponder([second](const rt::MessageBoxRequest& m) {
+        caseReport += m.message + "|";
+        if (second && m.message == "下载完成")
+            secondInstance = std::thread([] {
+                const std::string told = RefusalMessage(WriteAndRunUpdateScript(&ProgramName));
+                caseReport += "second:" + (told.empty() ? std::string("replaced") : told) + "|";
+            });
+        rt::CloseWindow(rt::FindWindow(kWindow));
+        return 1;
+    });
+    rt::SetExitHookForTesting([](int) {
+        if (secondInstance.joinable()) secondInstance.join();
+        std::fprintf(stderr, "TOLD[%s]\n", caseReport.c_str());
+    });
+    rt::LoadWindow(kWindow, {}, true);
+    rt::ExitProgram(0);  // where a failed or refused update comes back
+}
+
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.label; }
+
+class UpdateCaseTest : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(UpdateCaseTest, EndsWithTheProgramAsItWasOrReplacedOnceAndTheUserTold)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const UpdateCase& c = GetParam();
+    ChildFolder root(kCaseFolderVariable);
+    EXPECT_EXIT(RunUpdateCase(c, root.path), ::testing::ExitedWithCode(0),
+                std::string("TOLD\\[.*") + c.told + ".*\\]");
+
+    const QString folder = QDir(root.path).filePath("app");
+    const QString program = QString::fromUtf8(c.programName);
+    EXPECT_EQ(RestartNotes(folder, c.replaced), c.replaced ? "started\n" : "");
+    EXPECT_EQ(ReadFile(QDir(folder).filePath(program)), c.replaced ? NewBuild() : kOldBuild);
+    EXPECT_EQ(FilesIn(folder), Sorted(QStringList(c.left) << program));
+    EXPECT_EQ(ReadFile(QDir(root.path).filePath("outside.txt")), "outside");
+}
+
+INSTANTIATE_TEST_SUITE_P(Update, UpdateCaseTest, ::testing::ValuesIn(kUpdateCases),
+                         [](const ::testing::TestParamInfo<UpdateCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -2,17 +2,35 @@
 
 #include "command_line.h"
 #include "files.h"
+#include "new_file.h"
 #include "program.h"
+#include "program_file.h"
+#include "shared_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 namespace {
 
 std::optional<rt::Text> folderForTesting;
+std::optional<rt::Text> nameForTesting;
 
 QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Blanks and separators split a name for cmd; quotes, carets, percent signs
+// and the redirections change what a line does; the rest are paths, drives
+// and wildcards.
+constexpr std::string_view kCharactersNotCarried = " ,;=\"^%&|<>/\\:*?";
+
+// Whether the name's GBK bytes read back as the name: characters GBK lacks
+// would come out as '?'.
+bool GbkHoldsAsIs(std::string_view name)
+{
+    const std::optional<rt::GbkBytes> gbk = rt::ToGbk(name);
+    return gbk && gbk->replaced == 0 && rt::FromGbk(gbk->bytes) == name;
+}
 
 }  // namespace
 
@@ -32,17 +50,76 @@ rt::Text InUpdateFolder(std::string_view fileName)
     return QDir(ToQ(UpdateFolder())).filePath(ToQ(fileName)).toStdString();
 }
 
+rt::Text ProgramName()
+{
+    return nameForTesting ? *nameForTesting : rt::GetExecutableName();
+}
+
+void SetProgramNameForTesting(std::optional<rt::Text> name)
+{
+    nameForTesting = std::move(name);
+}
+
+std::string RefusalMessage(UpdateRefusal refusal)
+{
+    std::string why;
+    switch (refusal) {
+    case UpdateRefusal::None:
+        return {};
+    case UpdateRefusal::SharedFolder:
+        why = "程序所在的文件夹其他用户也能写入，在那里替换程序并不安全。\r\n"
+              "请把程序放到只有你能写入的文件夹后再试。";
+        break;
+    case UpdateRefusal::NameNotCarried:
+        why = "程序的文件名里有更新脚本无法照原样写下的字符（空格、标点、换行或 GBK 以外的字符）。\r\n"
+              "请把程序文件改成简单的名字后再试。";
+        break;
+    case UpdateRefusal::ScriptInTheWay:
+        why = "无法写入新的更新脚本 5update.bat：程序所在的文件夹里已经有它（也许另一个更新正在进行），"
+              "或者那里不能写入。\r\n"
+              "如果没有别的更新在进行，请删除它后再试。";
+        break;
+    case UpdateRefusal::NoDownload:
+        why = "下载的新版本已经不在程序所在的文件夹里，也许另一个更新已经用了它。";
+        break;
+    }
+    return "无法更新：" + why + "\r\n程序没有被更改。";
+}
+
+bool ScriptCanCarryName(std::string_view name)
+{
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    for (const unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || kCharactersNotCarried.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    return GbkHoldsAsIs(name);
+}
+
+UpdateRefusal RefusalBeforeDownload()
+{
+    if (rt::OthersCanWriteFolder(UpdateFolder())) return UpdateRefusal::SharedFolder;
+    if (!ScriptCanCarryName(ProgramName())) return UpdateRefusal::NameNotCarried;
+    return UpdateRefusal::None;
+}
+
 std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& executableName)
 {
+    bool carried = true;
+    const auto name = [&] {
+        rt::Text n = executableName();
+        carried = carried && ScriptCanCarryName(n);
+        return n;
+    };
     const rt::Text lines[] = {
         "@echo off",
-        "Taskkill /f /im " + executableName(),
-        "Del " + executableName(),
-        "ren RIVIDI5.exe.tmp " + executableName(),
-        "start " + executableName(),
+        "Taskkill /f /im " + name(),
+        "Del " + name(),
+        "ren RIVIDI5.exe.tmp " + name(),
+        "start " + name(),
         "Del %0",
         "Exit",
     };
+    if (!carried) return std::nullopt;
     rt::Text script;
     for (const auto& line : lines) {
         if (!script.empty()) script += "\r\n";
@@ -53,17 +130,27 @@ std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& ex
     return std::move(gbk->bytes);
 }
 
-int WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName)
+UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName)
 {
-    const std::optional<rt::ByteSet> bytes = UpdateScriptBytes(executableName);
-    if (!bytes) return -1;
+    // Checked again: the folder may have changed during the download.
+    if (rt::OthersCanWriteFolder(UpdateFolder())) return UpdateRefusal::SharedFolder;
+    const auto bytes = UpdateScriptBytes(executableName);
+    if (!bytes) return UpdateRefusal::NameNotCarried;
     const rt::Text script = InUpdateFolder(kScriptFileName);
-    rt::WriteBytesToFile(script, *bytes);
-    return rt::RunCommandLine("\"" + script + "\"", true, 1);
+    if (!rt::WriteNewFile(script, *bytes)) return UpdateRefusal::ScriptInTheWay;
+    // The script deletes the program before it renames the download: without
+    // a download in place, it would leave no program at all. No other script
+    // can take the download while ours holds the name.
+    if (!rt::IsProgramLike(InUpdateFolder(kDownloadFileName), rt::GetExecutablePath())) {
+        QFile::remove(ToQ(script));
+        return UpdateRefusal::NoDownload;
+    }
+    rt::RunCommandLine("\"" + script + "\"", true, 1);
+    return UpdateRefusal::None;
 }
 
-void WriteUpdateScript()
+UpdateRefusal WriteUpdateScript()
 {
-    WriteAndRunUpdateScript(&rt::GetExecutableName);
+    if (const auto refusal = WriteAndRunUpdateScript(&ProgramName); refusal != UpdateRefusal::None) return refusal;
     rt::ExitProgram(0);
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The script that replaces the running program with the downloaded one, and
-// the folder the download and the script go to.
+// The script that replaces the running program with the downloaded one, the
+// folder the download and the script go to, and what stops an update.
 
 #include "byte_set.h"
 #include "text.h"
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The running program's own folder, so that the script's bare file names name
@@ -17,18 +18,48 @@ void SetUpdateFolderForTesting(std::optional<rt::Text> folder);
 // The file of that name in UpdateFolder().
 rt::Text InUpdateFolder(std::string_view fileName);
 
+// The running program's file name without its folder, asked anew each time.
+rt::Text ProgramName();
+// Tests give the program another name; nullopt restores.
+void SetProgramNameForTesting(std::optional<rt::Text> name);
+
 inline constexpr std::string_view kDownloadFileName = "RIVIDI5.exe.tmp";
 inline constexpr std::string_view kScriptFileName = "5update.bat";
 
+// Why an update does not go on. The program is left as it is.
+enum class UpdateRefusal {
+    None,
+    SharedFolder,    // other users can change the program's folder
+    NameNotCarried,  // the script cannot hold the program's name as it is
+    ScriptInTheWay,  // 5update.bat is there already (another update's, or planted) or cannot be made
+    NoDownload,      // the downloaded program is no longer there
+};
+// The message that tells the user.
+std::string RefusalMessage(UpdateRefusal refusal);
+
+// True when the script can carry the name as it is: GBK holds it, and both
+// the Windows command interpreter and ours read it as this one plain file
+// name of the current folder (no blank, line break, control character, path,
+// drive, "..", wildcard, quote or character the interpreter acts on).
+bool ScriptCanCarryName(std::string_view name);
+
+// What stops an update before anything is downloaded: the program's folder
+// and name.
+UpdateRefusal RefusalBeforeDownload();
+
 // The script's seven lines joined by CR LF, without a line end after the
-// last, as GBK bytes; nothing when no GBK converter is at hand. The
-// executable's name is asked anew for each line that holds it.
+// last, as GBK bytes; nothing when it cannot carry a name. The executable's
+// name is asked anew for each line that holds it.
 std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& executableName);
 
-// Writes the script for the name into UpdateFolder() and runs it hidden,
-// waiting for it; its exit code, or -1 when no script could be made.
-int WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName);
+// Writes the script for the name into UpdateFolder() as a new file of ours
+// and runs it hidden, waiting for it. While it exists no other script can be
+// written there, so one update at a time works in a folder. Refused, with
+// nothing run, when the folder is shared, a name cannot be carried, the
+// script cannot be made new, or the download is not (or no longer) a program
+// of this platform.
+UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName);
 
 // WriteAndRunUpdateScript for the running program, which the script normally
-// ends while it waits; then ExitProgram(0).
-[[noreturn]] void WriteUpdateScript();
+// ends while it waits; then ExitProgram(0). Returns only with a refusal.
+UpdateRefusal WriteUpdateScript();

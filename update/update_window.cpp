@@ -1,9 +1,11 @@
 #include "update_window.h"
 
 #include "dialogs.h"
+#include "files.h"
 #include "float_env.h"
 #include "maker_addresses.h"
 #include "program.h"
+#include "program_file.h"
 #include "transfer_globals.h"
 #include "update_script.h"
 #include "windows.h"
@@ -23,6 +25,7 @@ using namespace update_units;
 constexpr int kBarMaximum = 100;
 constexpr std::string_view kDownloading = "正在下载新版本……";
 constexpr std::string_view kFailed = "下载失败";
+constexpr std::string_view kRefused = "无法更新";
 
 // A download of this run has started and not yet reported its end. Only the
 // user-interface thread touches it.
@@ -38,6 +41,12 @@ bool FolderTakesFiles(const rt::Text& folder)
 void SetCaptionIfOpen(std::string_view text)
 {
     if (const rt::UnitRef caption = rt::FindUnit(kWindow, kCaption)) rt::SetCaption(caption, text);
+}
+
+void TellRefusal(UpdateRefusal refusal)
+{
+    SetCaptionIfOpen(kRefused);
+    rt::ShowMessageBox(RefusalMessage(refusal), 0x10, "提示");
 }
 
 }  // namespace
@@ -84,6 +93,7 @@ void OnUpdateWindowCreated()
                            0x10, "提示");
         return;
     }
+    if (const auto refusal = RefusalBeforeDownload(); refusal != UpdateRefusal::None) return TellRefusal(refusal);
     transferSettings->sourceAddress = maker::UpdateDownloadAddress();
     transferSettings->localPath = InUpdateFolder(kDownloadFileName);
     transferSettings->notifyRoutine = &OnTransferNotify;
@@ -91,7 +101,11 @@ void OnUpdateWindowCreated()
     // An earlier download has reported its end; its thread may still be
     // finishing, and a new start would be refused until it has.
     rt::ReleaseTransfer(*transferObject);
-    if (rt::StartTransfer(*transferObject, *transferSettings)) {
+    // Only a program that can run in this one's stead is let into place.
+    const auto isProgram = [model = rt::GetExecutablePath()](const rt::Text& file) {
+        return rt::IsProgramLike(file, model);
+    };
+    if (rt::StartTransfer(*transferObject, *transferSettings, isProgram)) {
         downloadRunning = true;
         return;
     }
@@ -139,7 +153,7 @@ void OnDownloadFinished()
 {
     downloadRunning = false;
     rt::ShowMessageBox("下载完成", 0x40, "提示");
-    WriteUpdateScript();
+    TellRefusal(WriteUpdateScript());
 }
 
 void OnDownloadFailed(std::int32_t error, std::int32_t detail)
@@ -157,13 +171,20 @@ std::string FailureMessage(std::int32_t error, std::int32_t detail)
         why = "无法连接到下载服务器。";
         break;
     case rt::TransferHttpStatus:
-        why = "服务器拒绝了请求（HTTP " + std::to_string(detail) + "）。";
+        why = detail >= 400 ? "服务器拒绝了请求（HTTP " + std::to_string(detail) + "）。"
+                            : "服务器没有送来完整的新版本（HTTP " + std::to_string(detail) + "）。";
         break;
     case rt::TransferIncomplete:
         why = "新版本没有完整下载，连接中途断开了。";
         break;
     case rt::TransferTimedOut:
-        why = "下载服务器长时间没有响应。";
+        why = "下载服务器长时间没有响应，或者下载慢得无法完成。";
+        break;
+    case rt::TransferTooLarge:
+        why = "服务器送来的文件大得不像新版本，下载已经停止。";
+        break;
+    case rt::TransferNotAccepted:
+        why = "服务器送来的不是本程序的新版本（也许是一个网页，或者是空的）。";
         break;
     case rt::TransferLocalFile:
         why = "新版本无法保存到程序所在的文件夹。";

@@ -23,8 +23,9 @@ inline constexpr std::string_view kTimer = "时钟1";
 }  // namespace update_units
 
 // WindowCreated: fills transferSettings and starts the download into the
-// program's folder. While a download of this run is still going, it only
-// shows that one.
+// program's folder, unless the folder or the program's name rules an update
+// out (the user is told why). While a download of this run is still going,
+// it only shows that one.
 void OnUpdateWindowCreated();
 // Clicked of the close button: closes the window; the download goes on.
 void OnUpdateCloseClicked();
@@ -41,7 +42,8 @@ int ProgressPosition(double bytes, double total, int maximum);
 std::int32_t OnTransferNotify(std::int32_t event, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
 
 // User-interface side of the notifications.
-// Completion: "下载完成", then WriteUpdateScript, which does not return.
+// Completion: "下载完成", then WriteUpdateScript, which returns only when it
+// refused to replace the program; the user is then told why.
 void OnDownloadFinished();
 // Failure: tells the user why; nothing is written or run.
 void OnDownloadFailed(std::int32_t error, std::int32_t detail);

@@ -28,18 +28,13 @@ std::filesystem::path PathOf(const rt::Text& name)
 
 #ifndef _WIN32
 
-// The file name of the process's executable; empty when the process is gone,
-// a zombie, or not ours to look at.
-std::string ExecutableNameOf(const std::string& pid)
+// Whether the process runs the file: its executable, even when removed or
+// replaced since it started, is that very file, not merely one of its name.
+bool RunsFile(const std::string& pid, const struct stat& file)
 {
-    char target[4096];
-    const auto length = ::readlink(("/proc/" + pid + "/exe").c_str(), target, sizeof target - 1);
-    if (length <= 0) return {};
-    std::string path(target, static_cast<std::size_t>(length));
-    constexpr std::string_view deleted = " (deleted)";  // its file was removed or replaced
-    if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat running {};
+    return ::stat(("/proc/" + pid + "/exe").c_str(), &running) == 0 && running.st_dev == file.st_dev &&
+           running.st_ino == file.st_ino;
 }
 
 bool IsPid(const char* name)
@@ -50,7 +45,7 @@ bool IsPid(const char* name)
     return true;
 }
 
-std::vector<std::string> OurProcessesNamed(const rt::Text& name)
+std::vector<std::string> OurProcessesRunning(const struct stat& file)
 {
     std::vector<std::string> found;
     DIR* proc = ::opendir("/proc");
@@ -62,7 +57,7 @@ std::vector<std::string> OurProcessesNamed(const rt::Text& name)
         const std::string pid = entry->d_name;
         struct stat info {};
         if (::stat(("/proc/" + pid).c_str(), &info) != 0 || info.st_uid != user) continue;
-        if (ExecutableNameOf(pid) == name) found.push_back(pid);
+        if (RunsFile(pid, file)) found.push_back(pid);
     }
     ::closedir(proc);
     return found;
@@ -72,19 +67,21 @@ std::vector<std::string> OurProcessesNamed(const rt::Text& name)
 
 }  // namespace
 
-int EndProcessesNamed(const rt::Text& name)
+int EndProcessesOf(const rt::Text& name)
 {
 #ifdef _WIN32
     (void)name;
     return 0;  // on Windows the system's interpreter runs the scripts
 #else
-    const auto victims = OurProcessesNamed(name);
+    struct stat file {};
+    if (::stat(PathOf(name).c_str(), &file) != 0) return 0;
+    const auto victims = OurProcessesRunning(file);
     int ended = 0;
     for (const auto& pid : victims)
         if (::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL) == 0) ++ended;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (const auto& pid : victims) {
-        while (ExecutableNameOf(pid) == name && std::chrono::steady_clock::now() < deadline)
+        while (RunsFile(pid, file) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return ended;

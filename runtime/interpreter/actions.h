@@ -6,10 +6,11 @@
 
 namespace vcmd {
 
-// Ends every process of this user whose executable file is called name,
-// never this one, and waits (a few seconds at most) until they are gone.
-// The number of processes ended.
-int EndProcessesNamed(const rt::Text& name);
+// Ends every process of this user whose executable is the file of that name
+// in the current directory, never this one and never a program of the same
+// name elsewhere, and waits (a few seconds at most) until they are gone. The
+// number of processes ended.
+int EndProcessesOf(const rt::Text& name);
 
 // Deletes a file (not a folder).
 bool DeleteFileNamed(const rt::Text& name);

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     for (const auto& line : *lines) {
         const auto command = vcmd::ParseLine(line, scriptName);
         switch (command.kind) {
-        case vcmd::CommandKind::Taskkill: vcmd::EndProcessesNamed(command.names[0]); break;
+        case vcmd::CommandKind::Taskkill: vcmd::EndProcessesOf(command.names[0]); break;
         case vcmd::CommandKind::Delete: vcmd::DeleteFileNamed(command.names[0]); break;
         case vcmd::CommandKind::Rename: vcmd::RenameFile(command.names[0], command.names[1]); break;
         case vcmd::CommandKind::Start: vcmd::StartDetached(command.names[0]); break;

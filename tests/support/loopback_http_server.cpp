@@ -24,6 +24,7 @@ const char* Reason(int status)
     switch (status) {
     case 200: return "OK";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 403: return "Forbidden";
@@ -218,32 +219,40 @@ void LoopbackHttpServer::Serve(int client)
         }
         break;
     case Reply::Body:
-    case Reply::CutHalfway: {
+    case Reply::CutHalfway:
+    case Reply::Endless: {
+        const bool endless = route.reply == Reply::Endless;
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
         if (route.chunkedEncoding)
             head += "Transfer-Encoding: chunked\r\n";
-        else if (route.announceLength)
+        else if (route.announceLength && !endless)
             head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
         for (const auto& [name, value] : route.headers) head += name + ": " + value + "\r\n";
         head += "Connection: close\r\n\r\n";
+        const std::size_t piece = route.chunkSize == 0 ? std::max<std::size_t>(route.body.size(), 1) : route.chunkSize;
+        // Sends the bytes in pieces, each as a chunk when chunked, with the pauses.
+        const auto sendInPieces = [&](std::string_view bytes, bool asChunks) {
+            while (!bytes.empty()) {
+                const auto part = bytes.substr(0, piece);
+                bool sent;
+                if (asChunks) {
+                    char size[32];
+                    std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+                    sent = Send(client, size) && Send(client, part) && Send(client, "\r\n");
+                } else {
+                    sent = Send(client, part);
+                }
+                bytes.remove_prefix(part.size());
+                if (!sent || (route.chunkPause.count() > 0 && !PauseUnlessStopping(route.chunkPause))) return false;
+            }
+            return true;
+        };
+        if (!(route.trickleHead ? sendInPieces(head, false) : Send(client, head))) break;
         std::string_view body = route.body;
         const bool cut = route.reply == Reply::CutHalfway;
         if (cut) body = body.substr(0, body.size() / 2);
-        if (!Send(client, head)) break;
-        const std::size_t piece = route.chunkSize == 0 ? std::max<std::size_t>(body.size(), 1) : route.chunkSize;
-        bool sent = true;
-        while (sent && !body.empty()) {
-            const auto part = body.substr(0, piece);
-            if (route.chunkedEncoding) {
-                char size[32];
-                std::snprintf(size, sizeof size, "%zx\r\n", part.size());
-                sent = Send(client, size) && Send(client, part) && Send(client, "\r\n");
-            } else {
-                sent = Send(client, part);
-            }
-            body.remove_prefix(part.size());
-            if (sent && route.chunkPause.count() > 0) sent = PauseUnlessStopping(route.chunkPause);
-        }
+        bool sent = sendInPieces(body, route.chunkedEncoding);
+        while (sent && endless && !body.empty()) sent = sendInPieces(body, route.chunkedEncoding);
         if (sent && route.chunkedEncoding && !cut) Send(client, "0\r\n\r\n");
         break;
     }

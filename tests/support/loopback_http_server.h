@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it serves bodies by path,
-// can answer with any status, cut a body halfway, trickle it slowly or never
-// answer at all. Each connection gets one answer and is closed. It takes a
+// can answer with any status, cut a body halfway, trickle its head or body
+// slowly, send a body without end or never answer at all. Each connection gets one answer and is closed. It takes a
 // bounded number of connections and stops itself after its lifetime.
 
 #include <atomic>
@@ -24,6 +24,7 @@ public:
         CutHalfway,   // announces the whole body, sends half of it, closes
         NeverAnswer,  // reads the request and then says nothing until stopped
         CloseAtOnce,  // closes the connection without a word
+        Endless,      // the body again and again, without a length, until stopped
     };
 
     struct Route {
@@ -34,6 +35,8 @@ public:
         // 0 sends it in one piece.
         std::size_t chunkSize = 0;
         std::chrono::milliseconds chunkPause{0};
+        // The status line and headers in such pieces too.
+        bool trickleHead = false;
         std::vector<std::pair<std::string, std::string>> headers;
         // Without Content-Length the body ends where the connection closes.
         bool announceLength = true;

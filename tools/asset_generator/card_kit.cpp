@@ -28,9 +28,9 @@ const char* FamilyOf(Face face)
     return "AR PL UMing CN";
 }
 
-bool IsWide(QChar c) { return c.unicode() >= 0x2e80; }
-
 }  // namespace
+
+bool IsWide(QChar c) { return c.unicode() >= 0x2e80; }
 
 QFont Font(Face face, double pixelSize, bool bold)
 {
@@ -144,25 +144,31 @@ int FlowText(QPainter& p, const QString& text, int firstX, int x, int right, int
     int line = 0;
     double cx = firstX;
     int top = firstTop;
-    QString current;
+    QStringList current;
     double startX = firstX;
     auto flush = [&] {
-        TextOnLine(p, current, startX, top, font, colour);
+        TextOnLine(p, current.join(QString()), startX, top, font, colour);
         current.clear();
         ++line;
         top += lineStep;
         cx = startX = x;
     };
+    auto append = [&](const QString& t) {
+        current << t;
+        cx += fm.horizontalAdvance(t);
+    };
     for (const QString& t : tokens) {
-        const double w = fm.horizontalAdvance(t);
-        const bool hangs = t == "，" || t == "。" || t == "、" || t == "！" || t == "；";
-        if (cx + w > right && !hangs && !current.isEmpty()) {
+        if (cx + fm.horizontalAdvance(t) > right && !current.isEmpty()) {
             if (line + 1 >= maxLines) break;
+            // Nothing passes the right edge, and no line begins with a closing
+            // mark: the character before it goes down with it.
+            const bool closing = t == "，" || t == "。" || t == "、" || t == "！" || t == "；" || t == "：";
+            const QString carried = closing && current.size() > 1 ? current.takeLast() : QString();
             flush();
             if (t == " ") continue;
+            if (!carried.isEmpty()) append(carried);
         }
-        current += t;
-        cx += w;
+        append(t);
     }
     if (!current.isEmpty()) flush();
     return top;

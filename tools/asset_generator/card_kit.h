@@ -25,6 +25,10 @@ enum class Face {
 
 QFont Font(Face face, double pixelSize, bool bold = false);
 
+// A full-width character (CJK and its punctuation), which carries its own
+// space at either side.
+bool IsWide(QChar c);
+
 // The program writes its fields in a 13-px face with the text's top-left
 // corner at the field's point; these place other text on the same line.
 inline constexpr int kFieldHeight = 13;

@@ -151,11 +151,18 @@ void Corners(QPainter& p, const QRect& box, int gap, int len, QColor colour)
     p.restore();
 }
 
+// Where a label before a field ends: a full-width colon or character carries
+// its own space, a Latin label ends at its last stroke and needs a space.
+int LabelEnd(const QString& label, QPoint field)
+{
+    return field.x() - (kit::IsWide(label.back()) ? 2 : 7);
+}
+
 // Label before a field and the line under its blank.
 void LabelledBlank(QPainter& p, const QString& label, QPoint at, int blankEnd, const QFont& font, QColor ink,
                    QColor rule, bool underline = true)
 {
-    kit::LabelBefore(p, label, at.x() - 2, at.y(), font, ink);
+    kit::LabelBefore(p, label, LabelEnd(label, at), at.y(), font, ink);
     if (underline) kit::Underline(p, at.x(), blankEnd, at.y(), rule);
 }
 
@@ -164,7 +171,7 @@ void LabelledBlank(QPainter& p, const QString& label, QPoint at, int blankEnd, c
 int Sentence(QPainter& p, const QString& opening, QPoint blank, int blankWidth, const QString& rest, int left,
              int right, int step, int maxLines, const QFont& font, QColor ink, QColor rule)
 {
-    kit::LabelBefore(p, opening, blank.x() - 2, blank.y(), font, ink);
+    kit::LabelBefore(p, opening, LabelEnd(opening, blank), blank.y(), font, ink);
     kit::Underline(p, blank.x(), blank.x() + blankWidth, blank.y(), rule);
     return kit::FlowText(p, rest, blank.x() + blankWidth + 4, left, right, blank.y(), step, font, ink, maxLines);
 }
@@ -173,7 +180,7 @@ void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const Q
                    const QFont& font, QColor ink, QColor rule)
 {
     if (c.at.year) {
-        kit::LabelBefore(p, dateLabel, c.at.year->x() - 2, c.at.year->y(), font, ink);
+        kit::LabelBefore(p, dateLabel, LabelEnd(dateLabel, *c.at.year), c.at.year->y(), font, ink);
         const int end = (c.at.day ? c.at.day->x() : c.at.month->x()) + 16;
         if (!c.at.number || std::abs(c.at.number->y() - c.at.year->y()) >= 18)
             kit::Underline(p, c.at.year->x(), std::min(end, c.w - 4), c.at.year->y(), rule, true);
@@ -181,16 +188,24 @@ void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const Q
     if (c.at.number) LabelledBlank(p, numberLabel, *c.at.number, c.at.number->x() + 46, font, ink, rule);
 }
 
+// The issuer's name under its caption with the seal at its end: the seal's
+// ring only touches the name's last character, so the name stays legible.
+// Name and seal together are centred in the width.
 void IssuerWithSeal(QPainter& p, const Card& c, QPointF issuerCentre, double width, QColor ink, double sealRadius,
                     QColor sealColour)
 {
     const QString issuer = Q(c.text.issuer);
-    kit::CentredText(p, "颁发单位", QRectF(issuerCentre.x() - width / 2, issuerCentre.y() - 22, width, 14),
-                     kit::Font(Face::Ming, 10), Alpha(ink, 200));
-    kit::CentredText(p, issuer, QRectF(issuerCentre.x() - width / 2, issuerCentre.y() - 8, width, 18),
-                     kit::Font(Face::Ming, 13, true), ink);
-    kit::Seal(p, issuerCentre + QPointF(width * 0.22, -6), sealRadius, sealColour, issuer.left(10),
-              "★", "专用章", -15 + static_cast<double>(c.seed % 30));
+    const double sealReach = 1.75 * sealRadius;  // from the name's end to the seal's far side
+    QFont font = kit::Font(Face::Ming, 13, true);
+    while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(issuer) > width - sealReach)
+        font.setPixelSize(font.pixelSize() - 1);
+    const double nameWidth = QFontMetricsF(font).horizontalAdvance(issuer);
+    const double left = issuerCentre.x() - (nameWidth + sealReach) / 2;
+    kit::CentredText(p, "颁发单位", QRectF(left, issuerCentre.y() - 22, nameWidth, 14), kit::Font(Face::Ming, 10),
+                     Alpha(ink, 200));
+    kit::CentredText(p, issuer, QRectF(left, issuerCentre.y() - 8, nameWidth, 18), font, ink);
+    kit::Seal(p, QPointF(left + nameWidth + 0.75 * sealRadius, issuerCentre.y() - 6), sealRadius, sealColour,
+              issuer.left(10), "★", "专用章", -15 + static_cast<double>(c.seed % 30));
 }
 
 // ---------------------------------------------------------------- general card
@@ -676,7 +691,8 @@ void DrawDegree(QPainter& p, const Card& c)
     kit::CentredText(p, Q(c.text.issuer).toUpper(), QRectF(cx - 105, 112, 210, 14),
                      kit::Font(Face::Serif, 11, true), c.primary);
     const Face titleFace = i % 3 == 0 ? Face::Ming : i % 3 == 1 ? Face::Kai : Face::Sans;
-    kit::OutlinedText(p, c.title, QRectF(cx - 108, 130, 216, 40), kit::Font(titleFace, 30, true), c.primary,
+    // The title ends well left of the sentence's opening words on its line.
+    kit::OutlinedText(p, c.title, QRectF(cx - 104, 130, 200, 40), kit::Font(titleFace, 30, true), c.primary,
                       paper, 0);
     kit::CentredText(p, Q(c.text.subtitle), QRectF(cx - 108, 172, 216, 30), kit::Font(Face::Script, 24),
                      kit::Mix(c.primary, Qt::black, 0.2));
@@ -1028,6 +1044,36 @@ void SectSign(QPainter& p, const Card& c, QPointF at, bool dark)
     p.restore();
 }
 
+// The date line: a blank each for the year, the month and the day, which
+// stands far right of the month; an auspicious phrase fills the gap, so the
+// three parts stay bare numbers.
+void MartialDate(QPainter& p, const Card& c, const QFont& label, QColor ink, QColor rule)
+{
+    const QPoint year = *c.at.year, month = *c.at.month, day = *c.at.day;
+    kit::LabelBefore(p, "颁发日期：", LabelEnd("颁发日期：", year), year.y(), label, ink);
+    kit::Underline(p, year.x(), year.x() + 29, year.y(), rule);
+    kit::Underline(p, month.x(), month.x() + 15, month.y(), rule);
+    kit::Underline(p, day.x() - 1, day.x() + 14, day.y(), rule);
+
+    // The month and the day may have two digits each.
+    const double gapLeft = month.x() + 20, gapRight = day.x() - 6;
+    const QFont phraseFont = kit::Font(Face::Kai, 12, true);
+    const QString phrase = "良辰吉时";
+    const double width = QFontMetricsF(phraseFont).horizontalAdvance(phrase);
+    const double left = (gapLeft + gapRight - width) / 2;
+    const QColor soft = kit::Mix(c.primary, Qt::white, 0.15);
+    kit::TextOnLine(p, phrase, left, month.y(), phraseFont, soft);
+    // A small diamond either side of the phrase.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(soft);
+    const double mid = kit::FieldBaseline(month.y(), phraseFont) - 4.5;
+    for (const double x : {(gapLeft + left) / 2, (left + width + gapRight) / 2})
+        p.drawPolygon(QPolygonF{QPointF(x - 3, mid), QPointF(x, mid - 3), QPointF(x + 3, mid), QPointF(x, mid + 3)});
+    p.restore();
+}
+
 void DrawMartial(QPainter& p, const Card& c)
 {
     const QColor paper = kit::Mix(QColor(0xf3, 0xea, 0xd3), c.primary, 0.05);
@@ -1053,8 +1099,9 @@ void DrawMartial(QPainter& p, const Card& c)
     kit::CentredText(p, Q(c.text.subtitle), QRectF(14, c.vh - 36, 200, 14), kit::Font(Face::Serif, 11, true),
                      dark ? QColor(0xf5, 0xe6, 0xc8) : ink);
 
-    // Right: the disciple's page.
-    const QRectF page(230, 14, c.w - 230.5, c.vh - 28);
+    // Right: the disciple's page. It runs on past the picture's right edge, so
+    // that no border passes under the day, which stands 15 px from that edge.
+    const QRectF page(230, 14, c.w - 230 + 20, c.vh - 28);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kit::Mix(c.primary, Qt::black, 0.2), 1.4));
@@ -1062,8 +1109,7 @@ void DrawMartial(QPainter& p, const Card& c)
     p.drawRect(page);
     p.setPen(QPen(kit::Mix(c.primary, Qt::black, 0.2), 0.6));
     p.setBrush(Qt::NoBrush);
-    // The page runs off the right edge, where the day stands.
-    p.drawRect(page.adjusted(3, 3, 10, -3));
+    p.drawRect(page.adjusted(3, 3, 0, -3));
     p.restore();
     kit::Watermark(p, Q(c.text.motif), QRectF(250, 150, 230, 130), kit::Font(Face::Kai, 120), Alpha(c.primary, 16), 0);
 
@@ -1077,9 +1123,10 @@ void DrawMartial(QPainter& p, const Card& c)
     Sentence(p, "兹收录", *c.at.name2, 58, c.Sentence(), 240, 484, 18, lines, kit::Font(Face::Kai, 13), ink, rule);
     kit::TextOnLine(p, Q(c.text.validity), 240, c.at.year->y() - 25, kit::Font(Face::Kai, 13, true),
                     kit::Mix(c.primary, Qt::black, 0.2));
-    DateAndNumber(p, c, "颁发日期：", "弟子编号：", label, ink, rule);
+    MartialDate(p, c, label, ink, rule);
+    LabelledBlank(p, "弟子编号：", *c.at.number, c.at.number->x() + 46, label, ink, rule);
     const QString sealText = title.size() >= 4 ? title.left(4) : title.size() == 3 ? title + "印" : title + "之印";
-    kit::SquareSeal(p, QPointF(442, 304), 40, QColor(0xc8, 0x1e, 0x1e), sealText);
+    kit::SquareSeal(p, QPointF(442, 308), 40, QColor(0xc8, 0x1e, 0x1e), sealText);
     kit::CentredText(p, Q(c.text.issuer) + "  颁", QRectF(14, c.vh - 58, 200, 18), kit::Font(Face::Kai, 15, true),
                      dark ? QColor(0xf5, 0xe6, 0xc8) : QColor(0xfb, 0xf6, 0xea));
 }
@@ -1245,7 +1292,7 @@ void DrawZodiac(QPainter& p, const Card& c)
     kit::Underline(p, c.at.year->x(), c.at.day->x() + 16, c.at.year->y(), rule, true);
     // "证号：第 ____ 号": the number stands before the line's last character.
     const QPoint num = *c.at.number;
-    kit::LabelBefore(p, "证号：第", num.x() - 2, num.y(), label, ink);
+    kit::LabelBefore(p, "证号：第", num.x() - 5, num.y(), label, ink);
     kit::Underline(p, num.x(), num.x() + 44, num.y(), rule);
     kit::TextOnLine(p, "号", num.x() + 48, num.y(), label, ink);
 }
@@ -1467,10 +1514,24 @@ Card MakeCard(const CertificateTemplate& t)
     return c;
 }
 
+// Where a layout's frame does not lie on its photo box's edge (7.5's frame
+// starts a row above the photo, 8.4's ends a column right of it), the ground
+// between them would show as a light line between photo and frame; it takes
+// the colour of the frame, which the program draws with the canvas's default
+// pen, 1 px of black, over right-1 and bottom-1.
+void DarkenBetweenPhotoAndFrame(QPainter& p, const Card& c)
+{
+    const LayoutStep* frame = FindStep(*c.t.layout, StepKind::FramePhoto);
+    if (!frame || c.box.isEmpty()) return;
+    const QRect outline(QPoint(frame->frame.left, frame->frame.top), QPoint(frame->frame.right - 1, frame->frame.bottom - 1));
+    const QRegion between = QRegion(outline.adjusted(1, 1, -1, -1)).subtracted(QRegion(c.box));
+    for (const QRect& r : between) p.fillRect(r, Qt::black);
+}
+
 int TextWidth(const QString& s)
 {
     int w = 0;
-    for (QChar ch : s) w += ch.unicode() >= 0x2e80 ? 13 : 7;
+    for (QChar ch : s) w += kit::IsWide(ch) ? 13 : 7;
     return w;
 }
 
@@ -1506,6 +1567,7 @@ QImage DrawCard(const CertificateTemplate& t)
     } else if (l == &DivorceCardLayout) {
         DrawDivorce(p, c);
     }
+    DarkenBetweenPhotoAndFrame(p, c);
     p.end();
     return image;
 }
