@@ -29,10 +29,11 @@ protected:
             if (press->button() != Qt::LeftButton) break;
             if (dragsWindow_) StartDrag(*press);
             const QPoint p = press->position().toPoint();
+            const QPointer<PressWatcher> self(this);
             const bool handled =
                 RaiseEvent(unit_, Event::LeftButtonPressed, p.x(), p.y(), static_cast<int>(press->modifiers()));
-            // A handler may have closed the unit's window.
-            if (!widget_) return true;
+            // A handler may have destroyed the unit, and this watcher with it.
+            if (!self || !widget_) return true;
             widget_->setAttribute(Qt::WA_NoMousePropagation, handled || dragsWindow_);
             break;
         }
