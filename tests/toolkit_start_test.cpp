@@ -2,7 +2,9 @@
 // toolkit's dialogs speak the system's language, and none of the toolkit's
 // command-line options applies (the program takes no command line).
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,17 +12,22 @@
 
 namespace {
 
-// What the start-up probe reports: key -> text.
-std::map<std::string, std::string> Probe(const QString& language, const QStringList& arguments = {})
+// What the start-up probe reports: key -> text. Its save dialog is confirmed
+// on a file a.bmp that exists.
+std::map<std::string, std::string> Probe(const QString& language, const QStringList& toolkitOptions = {})
 {
+    std::map<std::string, std::string> report;
+    QTemporaryDir dir;
+    QFile existing(dir.filePath("a.bmp"));
+    if (!dir.isValid() || !existing.open(QIODevice::WriteOnly)) return report;
+    existing.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     for (const char* overriding : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(overriding);
     env.insert("LANG", language);
     QProcess probe;
     probe.setProcessEnvironment(env);
-    probe.start(VELLUMO_STARTUP_PROBE, arguments);
-    std::map<std::string, std::string> report;
+    probe.start(VELLUMO_STARTUP_PROBE, QStringList{existing.fileName()} + toolkitOptions);
     if (!probe.waitForFinished(30000) || probe.exitCode() != 0) return report;
     for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf('\t');

@@ -1,8 +1,8 @@
 // Starts as the program does, its command line included, and reports as
 // "key<TAB>text" lines what the toolkit made of the start: the layout
 // direction, the style, the texts of the runtime's real open and save dialogs
-// and message box, and those of the save dialog's replace question.
-// Usage: vellumo_startup_probe [toolkit options...]
+// and message box, and the question the save dialog asks before it replaces
+// EXISTING_FILE. Usage: vellumo_startup_probe EXISTING_FILE [toolkit options...]
 
 #include "dialogs.h"
 #include "modal_answer.h"
@@ -16,11 +16,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <cstdio>
 #include <string>
 
 namespace {
+
+std::string existingFile;
 
 void Report(const std::string& key, const QString& text)
 {
@@ -39,18 +42,38 @@ const rt::WindowDef& ProbeWindow()
     return def;
 }
 
+QAbstractButton* AcceptButton(QFileDialog* dialog)
+{
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    if (!buttons) return nullptr;
+    QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
+    return open ? open : buttons->button(QDialogButtonBox::Save);
+}
+
 void ReportFileDialog(const std::string& prefix, QWidget* modal)
 {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (!dialog) return;
     auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-    QAbstractButton* accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-    if (buttons && !accept) accept = buttons->button(QDialogButtonBox::Save);
     Report(prefix + ".title", dialog->windowTitle());
-    Report(prefix + ".accept", TextOf(accept));
+    Report(prefix + ".accept", TextOf(AcceptButton(dialog)));
     Report(prefix + ".cancel", TextOf(buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr));
     for (const char* label : {"fileNameLabel", "fileTypeLabel", "lookInLabel"})
         if (auto* l = dialog->findChild<QLabel*>(label)) Report(prefix + "." + label, l->text());
+}
+
+void ReportQuestion(QWidget* modal)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+        modal->close();
+        return;
+    }
+    Report("replace.question", box->text());
+    Report("replace.yes", TextOf(box->button(QMessageBox::Yes)));
+    Report("replace.no", TextOf(box->button(QMessageBox::No)));
+    // Clicked from the event loop: the question's own loop must be the one that ends.
+    QTimer::singleShot(0, box, [box] { box->button(QMessageBox::No)->click(); });
 }
 
 void ShowAndReport(rt::UnitRef dialog, int type, const std::string& prefix)
@@ -58,7 +81,20 @@ void ShowAndReport(rt::UnitRef dialog, int type, const std::string& prefix)
     rt::SetDialogType(dialog, type);
     testsupport::AnswerNextModal([prefix](QWidget* modal) {
         ReportFileDialog(prefix, modal);
-        modal->close();
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        if (prefix != "save" || !fileDialog) {
+            modal->close();
+            return;
+        }
+        // A name that exists, confirmed, is first asked about; "no" keeps the dialog open.
+        testsupport::AnswerNextModal([fileDialog](QWidget* question) {
+            ReportQuestion(question);
+            QTimer::singleShot(0, fileDialog, [fileDialog] { fileDialog->reject(); });
+        });
+        fileDialog->selectFile(QString::fromStdString(existingFile));
+        QTimer::singleShot(0, fileDialog, [fileDialog] {
+            if (QAbstractButton* accept = AcceptButton(fileDialog)) accept->click();
+        });
     });
     rt::ShowFileDialog(dialog);
 }
@@ -77,16 +113,14 @@ void Entry()
         modal->close();
     });
     rt::ShowMessageBox("x", 0x40, "提示");
-
-    // The question the save dialog asks before it replaces a file, with its buttons.
-    Report("replace.question",
-           QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg("a.bmp"));
-    QMessageBox question(QMessageBox::Warning, "", "", QMessageBox::Yes | QMessageBox::No);
-    Report("replace.yes", TextOf(question.button(QMessageBox::Yes)));
-    Report("replace.no", TextOf(question.button(QMessageBox::No)));
     rt::ExitProgram(0);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return rt::StartProgram(argc, argv, &Entry); }
+int main(int argc, char** argv)
+{
+    if (argc < 2) return 2;
+    existingFile = argv[1];
+    return rt::StartProgram(argc, argv, &Entry);
+}
