@@ -44,10 +44,11 @@ rt::Text UpdateInfoText(rt::ByteView bytes, bool cut)
     // GBK has no U+FFFD: where it appears, the bytes were no GBK text.
     constexpr std::string_view kNoGbk = "\xEF\xBF\xBD";
     if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) return {};
-    rt::Text text = rt::FromGbk(bytes);
-    if (cut && text.ends_with(kNoGbk)) text.resize(text.size() - kNoGbk.size());
-    if (text.find(kNoGbk) != rt::Text::npos) return {};
-    return text;
+    std::optional<rt::Text> text = rt::FromGbk(bytes);
+    if (!text) return {};
+    if (cut && text->ends_with(kNoGbk)) text->resize(text->size() - kNoGbk.size());
+    if (text->find(kNoGbk) != rt::Text::npos) return {};
+    return std::move(*text);
 }
 
 bool UpdateHintApplies(std::string_view updateInfo)

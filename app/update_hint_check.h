@@ -24,8 +24,8 @@ void CheckUpdateHint();
 bool UpdateHintApplies(std::string_view updateInfo);
 
 // The update information as text; the empty text for bytes that aren't GBK
-// text. Bytes cut off a longer text may end inside a character, which is left
-// out.
+// text, or when no GBK converter is at hand. Bytes cut off a longer text may
+// end inside a character, which is left out.
 rt::Text UpdateInfoText(rt::ByteView bytes, bool cut);
 
 // Waits until a started read has finished and handed its result on.

@@ -214,34 +214,47 @@ void BM_ResidentSize(benchmark::State& state)
 }
 
 // Starts a helper program beside this one and reads how long it took from its
-// own start to the moment it reports; median of several starts.
+// own start to the moment it reports; 0 when it did not report.
+double StartSeconds(const char* helper)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    env.insert("VELLUMO_SPAWNED_AT_NS", QString::number(qint64(now.tv_sec) * 1000000000LL + now.tv_nsec));
+    process.setProcessEnvironment(env);
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(helper), {});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return 0;
+    return std::max(0.0, QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble());
+}
+
+const char* const kStartUpHelpers[] = {"startup_bare_window", "startup_chinese_line", "startup_first_certificate"};
+
+// The helpers' starts, sorted, each helper's taken in turn with the others',
+// so that a passing load on the machine weighs on all of them alike.
+const std::map<std::string, std::vector<double>>& StartsOfEachHelper()
+{
+    static const std::map<std::string, std::vector<double>> starts = [] {
+        constexpr int kRounds = 15;
+        std::map<std::string, std::vector<double>> s;
+        for (int round = 0; round < kRounds; ++round)
+            for (const char* helper : kStartUpHelpers) s[helper].push_back(StartSeconds(helper));
+        for (auto& [helper, seconds] : s) std::sort(seconds.begin(), seconds.end());
+        return s;
+    }();
+    return starts;
+}
+
+// Median of the helper's starts.
 void BM_StartUp(benchmark::State& state, const char* helper)
 {
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(helper);
-    constexpr int kStarts = 9;
     for (auto _ : state) {
-        std::vector<double> seconds;
-        for (int i = 0; i < kStarts; ++i) {
-            QProcess process;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            env.insert("VELLUMO_SPAWNED_AT_NS", QString::number(qint64(now.tv_sec) * 1000000000LL + now.tv_nsec));
-            process.setProcessEnvironment(env);
-            process.start(program, {});
-            if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-                state.SkipWithError("the helper did not report");
-                return;
-            }
-            const double s = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toDouble();
-            if (s <= 0) {
-                state.SkipWithError("the helper reported nothing");
-                return;
-            }
-            seconds.push_back(s);
+        const std::vector<double>& seconds = StartsOfEachHelper().at(helper);
+        if (seconds.front() <= 0) {
+            state.SkipWithError("the helper did not report");
+            return;
         }
-        std::sort(seconds.begin(), seconds.end());
         state.SetIterationTime(seconds[seconds.size() / 2]);
         state.counters["min_ms"] = seconds.front() * 1e3;
         state.counters["max_ms"] = seconds.back() * 1e3;
@@ -285,9 +298,12 @@ public:
         std::printf("JPEG decoder alone, large photo at the box's size: %.3f ms\n",
                     Get("JpegDecodeAlone/jpeg4000x3000") * 1e3);
         const double bare = Get("StartUp/bare_window");
+        const double line = Get("StartUp/chinese_line");
         const double program = Get("StartUp/first_certificate");
-        std::printf("\nstart-up: bare window %.1f ms, first certificate %.1f ms, ratio %.2f\n", bare * 1e3,
-                    program * 1e3, bare > 0 ? program / bare : 0.0);
+        std::printf("\nstart-up: bare window %.1f ms, window with a line of Chinese %.1f ms, first certificate %.1f ms;"
+                    " ratio %.2f to the bare window, %.2f to the line of Chinese\n",
+                    bare * 1e3, line * 1e3, program * 1e3, bare > 0 ? program / bare : 0.0,
+                    line > 0 ? program / line : 0.0);
         const auto memory = counters_.find("ResidentSize");
         if (memory != counters_.end()) {
             auto c = [&](const char* k) { return memory->second.count(k) ? double(memory->second.at(k)) : 0.0; };
@@ -352,6 +368,8 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("JpegDecodeAlone/jpeg4000x3000", BM_JpegDecodeAlone)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StartUp/bare_window", BM_StartUp, "startup_bare_window")
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/chinese_line", BM_StartUp, "startup_chinese_line")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/first_certificate", BM_StartUp, "startup_first_certificate")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,9 @@ struct FileDialogRequest {
     int dialogType;  // 0 open, 1 save
     Text filter;
     Text defaultExtension;
-    Text fileName;
+    Text fileName;      // the name the unit keeps from its last use
+    Text folder;        // where the dialog opens: the kept name's folder
+    Text proposedName;  // the name it offers, without folder; empty for none
 };
 struct MessageBoxRequest {
     Text message;

@@ -38,13 +38,14 @@ bool WriteBytesToFile(const Text& path, ByteView bytes)
 {
     if (path.empty()) return false;
     QSaveFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Written in place, commit() reports no failed write: the write and the
+    // flush are checked here.
+    const bool written = file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.flush();
+    if (!written) file.cancelWriting();
+    return file.commit() && written;
 }
 
 std::optional<ByteSet> ReadRegularFile(const Text& path, std::size_t maxBytes)

@@ -16,8 +16,9 @@ bool FileExists(const Text& path);
 bool IsRegularFile(const Text& path);
 
 // Writes the bytes as the whole file: to a file beside it first, then renamed
-// over it, so an existing file is replaced whole or left untouched. False when
-// the file could not be written.
+// over it, so an existing file is replaced whole or left untouched. In a
+// folder that takes no new files, a file that may be written is written in
+// place instead. False when the file could not be written, in part or whole.
 bool WriteBytesToFile(const Text& path, ByteView bytes);
 
 // The whole of a regular file, or nothing when it is no regular file, cannot

@@ -1,7 +1,10 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +26,14 @@ std::function<void(int)>& ExitHook()
 
 int StartProgram(int argc, char** argv, void (*entry)())
 {
-    static QApplication app(argc, argv);
+    static char fallbackName[] = "vellumo";
+    static char* toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    static int toolkitArgc = 1;
+    static QApplication app(toolkitArgc, toolkitArgv);
+    // Without the translations installed the toolkit speaks English.
+    static QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
     entry();
     return 0;
 }

@@ -7,7 +7,10 @@
 namespace rt {
 
 // Creates the application and calls the program's entry routine, which ends
-// the program through ExitProgram.
+// the program through ExitProgram. The program takes no command line: the
+// toolkit sees only the program's name, so none of its own options
+// (-reverse, -style...) apply. The toolkit's own texts (file dialogs, message
+// box buttons) follow the system's language.
 int StartProgram(int argc, char** argv, void (*entry)());
 
 // The routine that runs once when the program ends through ExitProgram.

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 
@@ -34,15 +35,48 @@ TextArray SplitText(std::string_view text, std::string_view separator)
 
 namespace {
 
+std::atomic<const char*> gbkCharset{nullptr};
+
+const char* GbkCharset()
+{
+    const char* charset = gbkCharset.load();
+    return charset ? charset : "GBK";
+}
+
+// The bytes of one sequence iconv refused in UTF-8 input: a lead byte and the
+// continuation bytes that follow it, no more than the lead announces. So a
+// character GBK lacks is passed over whole, and a broken sequence no further
+// than its last continuation byte: the character after it is kept.
+std::size_t RefusedUtf8Length(std::string_view rest)
+{
+    const auto lead = static_cast<unsigned char>(rest.front());
+    const std::size_t announced = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                 : 1;
+    std::size_t length = 1;
+    while (length < announced && length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+std::size_t RefusedGbkLength(std::string_view) { return 1; }
+
+struct Converted {
+    std::string out;
+    std::size_t replaced = 0;
+};
+
 // Converts with iconv, putting `replacement` (in the target encoding) in place
-// of each input sequence that cannot be converted.
-std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
-                    std::size_t badInputStep)
+// of each input sequence that cannot be converted; nothing when iconv has no
+// converter between the two.
+std::optional<Converted> Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
+                                 std::size_t (*refusedLength)(std::string_view rest))
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-    std::string out;
-    out.reserve(in.size() * 2);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    Converted result;
+    result.out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
     char buffer[256];
@@ -50,38 +84,39 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
         char* dst = buffer;
         std::size_t dstLeft = sizeof buffer;
         const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        result.out.append(buffer, static_cast<std::size_t>(dst - buffer));
         if (r == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL: skip the bad sequence.
-            std::size_t skip = badInputStep;
-            if (badInputStep == 0) {  // UTF-8 input: skip one whole character
-                const auto lead = static_cast<unsigned char>(*src);
-                skip = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            }
-            skip = std::min(skip, srcLeft);
+            // EILSEQ or EINVAL (cut off at the end): pass over the refused sequence.
+            const std::size_t skip = refusedLength(std::string_view(src, srcLeft));
             src += skip;
             srcLeft -= skip;
-            out += replacement;
+            result.out += replacement;
+            ++result.replaced;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     iconv_close(cd);
-    return out;
+    return result;
 }
 
 }  // namespace
 
-ByteSet ToGbk(std::string_view text)
+std::optional<GbkBytes> ToGbk(std::string_view text)
 {
-    const std::string gbk = Convert("GBK", "UTF-8", text, "?", 0);
-    return ByteSet(gbk.begin(), gbk.end());
+    auto gbk = Convert(GbkCharset(), "UTF-8", text, "?", &RefusedUtf8Length);
+    if (!gbk) return std::nullopt;
+    return GbkBytes{ByteSet(gbk->out.begin(), gbk->out.end()), gbk->replaced};
 }
 
-Text FromGbk(ByteView bytes)
+std::optional<Text> FromGbk(ByteView bytes)
 {
     const std::string_view in(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return Convert("UTF-8", "GBK", in, "\xEF\xBF\xBD", 1);
+    auto text = Convert("UTF-8", GbkCharset(), in, "\xEF\xBF\xBD", &RefusedGbkLength);
+    if (!text) return std::nullopt;
+    return std::move(text->out);
 }
+
+void SetGbkCharsetForTesting(const char* charset) { gbkCharset.store(charset); }
 
 }  // namespace rt

@@ -4,6 +4,8 @@
 
 #include "byte_set.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +22,22 @@ Text TrimSpaces(std::string_view text);
 // part, and the empty text is one empty part.
 TextArray SplitText(std::string_view text, std::string_view separator);
 
-// GBK bytes of a text; characters GBK lacks become '?'.
-ByteSet ToGbk(std::string_view text);
+struct GbkBytes {
+    ByteSet bytes;
+    // Characters GBK lacks and broken UTF-8 sequences, each written as one '?'.
+    std::size_t replaced = 0;
+};
 
-// The text that GBK bytes hold; bytes that are no GBK become U+FFFD.
-Text FromGbk(ByteView bytes);
+// GBK bytes of a text; what follows a replaced character is kept. Nothing when
+// no GBK converter can be opened, so that no other encoding passes for GBK.
+std::optional<GbkBytes> ToGbk(std::string_view text);
+
+// The text that GBK bytes hold; bytes that are no GBK become U+FFFD. Nothing
+// when no GBK converter can be opened.
+std::optional<Text> FromGbk(ByteView bytes);
+
+// Tests name a character set that iconv lacks, to see both converters fail;
+// nullptr restores GBK.
+void SetGbkCharsetForTesting(const char* charset);
 
 }  // namespace rt

@@ -17,6 +17,7 @@ namespace rt::detail {
 struct DialogState {
     int dialogType = 0;
     Text fileName;
+    std::optional<int> fileNameChosenIn;  // the dialog type in which a person chose it
     Text filter;
     Text defaultExtension;
 };

@@ -4,23 +4,25 @@
 #include "command_line.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace rt::detail {
 
-QPixmap BuiltInPixmap(std::string_view name)
+QImage BuiltInImage(std::string_view name)
 {
-    QPixmap pixmap;
-    if (name.empty()) return pixmap;
+    if (name.empty()) return {};
     const auto bytes = BuiltInPicture(name);
-    pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
-    return pixmap;
+    // The name's extension names the format: no image plugin is loaded just to
+    // be asked whether it reads these bytes.
+    const auto dot = name.rfind('.');
+    const std::string format(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), format.empty() ? nullptr : format.c_str());
 }
 
-WindowWidget::WindowWidget(QPixmap background) : background_(std::move(background)) {}
+QPixmap BuiltInPixmap(std::string_view name) { return QPixmap::fromImage(BuiltInImage(name)); }
 
 void WindowWidget::paintEvent(QPaintEvent*)
 {
@@ -35,10 +37,7 @@ void WindowWidget::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-PictureBoxWidget::PictureBoxWidget(QWidget* parent, QPixmap picture, bool dragsWindow)
-    : QWidget(parent), picture_(std::move(picture)), dragsWindow_(dragsWindow)
-{
-}
+PictureBoxWidget::PictureBoxWidget(QWidget* parent, QPixmap picture) : QWidget(parent), picture_(std::move(picture)) {}
 
 void PictureBoxWidget::paintEvent(QPaintEvent*)
 {
@@ -47,25 +46,16 @@ void PictureBoxWidget::paintEvent(QPaintEvent*)
     p.drawPixmap(rect(), picture_);
 }
 
-void PictureBoxWidget::mousePressEvent(QMouseEvent* e)
+void DropDownListWidget::paintEvent(QPaintEvent*)
 {
-    // A press that reaches the box only after a modal window it opened has
-    // closed (the update-hint label's) finds the button up: no move then.
-    if (dragsWindow_ && e->button() == Qt::LeftButton && (QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        QWindow* handle = window()->windowHandle();
-        if (!(handle && handle->startSystemMove()))
-            dragOffset_ = e->globalPosition().toPoint() - window()->frameGeometry().topLeft();
-        else
-            dragOffset_ = {};
-    }
-    QWidget::mousePressEvent(e);
-}
-
-void PictureBoxWidget::mouseMoveEvent(QMouseEvent* e)
-{
-    if (dragsWindow_ && (e->buttons() & Qt::LeftButton) && !dragOffset_.isNull())
-        window()->move(e->globalPosition().toPoint() - dragOffset_);
-    QWidget::mouseMoveEvent(e);
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.editable = true;  // the field, in the base colour, and the arrow button
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.editable = false;  // the styles draw the current item's text only for a list without typing
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)

@@ -2,6 +2,8 @@
 // Widgets for the unit kinds that Qt has no close match for.
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -11,13 +13,15 @@
 
 namespace rt::detail {
 
+// The named built-in picture; BuiltInImage may be called from any thread.
+QImage BuiltInImage(std::string_view name);
 QPixmap BuiltInPixmap(std::string_view name);
 
 // A top-level window with an optional background picture drawn at its own size.
 class WindowWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit WindowWidget(QPixmap background);
+    void SetBackground(QPixmap background) { background_ = std::move(background); }
     std::function<void()> onClosed;
 
 protected:
@@ -28,21 +32,29 @@ private:
     QPixmap background_;
 };
 
-// A picture stretched over the whole box; optionally moves its window when dragged.
+// A picture stretched over the whole box.
 class PictureBoxWidget : public QWidget {
     Q_OBJECT
 public:
-    PictureBoxWidget(QWidget* parent, QPixmap picture, bool dragsWindow);
+    PictureBoxWidget(QWidget* parent, QPixmap picture);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     QPixmap picture_;
-    bool dragsWindow_;
-    QPoint dragOffset_;
+};
+
+// A drop-down list that takes no typing, drawn as a text field in the list's
+// text and base colours beside its arrow button, the way the window's
+// platform draws one (Qt's styles draw it as a push button).
+class DropDownListWidget : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A filled rectangle with a one-pixel outline.

@@ -1,6 +1,7 @@
 #include "visual_style.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace rt {
@@ -9,7 +10,9 @@ int ApplyVisualStyle(int)
 {
     static bool applied = false;
     if (!applied && QApplication::instance()) {
-        if (QStyle* style = QStyleFactory::create("Fusion")) QApplication::setStyle(style);
+        // A change of style restyles every widget: none when Fusion is the style already.
+        if (QApplication::style()->name() != "fusion")
+            if (QStyle* style = QStyleFactory::create("Fusion")) QApplication::setStyle(style);
         applied = true;
     }
     return 0;

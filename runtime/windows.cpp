@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "canvas_widget.h"
+#include "unit_presses.h"
 #include "unit_registry.h"
 #include "unit_widgets.h"
 
@@ -10,11 +11,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include <future>
 #include <map>
 #include <string>
 
@@ -67,28 +68,6 @@ namespace {
 QColor ToColor(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
 QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Raises the unit's LeftButtonPressed when the left button goes down on it.
-class PressFilter : public QObject {
-public:
-    PressFilter(QObject* parent, UnitRef unit) : QObject(parent), unit_(unit) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton) {
-                const QPoint p = me->position().toPoint();
-                RaiseEvent(unit_, Event::LeftButtonPressed, p.x(), p.y(), static_cast<int>(me->modifiers()));
-            }
-        }
-        return false;
-    }
-
-private:
-    UnitRef unit_;
-};
-
 void ApplyColors(QWidget* w, const UnitLooks& looks, bool fillBackground)
 {
     QPalette pal = w->palette();
@@ -114,7 +93,10 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
     case UnitKind::TransparentLabel: {
         auto* label = new QLabel(ToQ(d.text), parent);
         label->setWordWrap(d.looks.wordWrap);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A one-line label stands level with the text of the box beside it,
+        // which sits in the middle of its height; lines that wrap start at the top.
+        const bool centred = d.kind == UnitKind::Label && !d.looks.wordWrap;
+        label->setAlignment(Qt::AlignLeft | (centred ? Qt::AlignVCenter : Qt::AlignTop));
         ApplyColors(label, d.looks, d.kind == UnitKind::Label);
         if (d.kind == UnitKind::TransparentLabel) label->setAttribute(Qt::WA_TranslucentBackground);
         w = label;
@@ -128,7 +110,7 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::ComboBox: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new DropDownListWidget(parent);
         for (std::size_t i = 0; i < d.items.size(); ++i) combo->addItem(ToQ(d.items[i]), static_cast<int>(i + 1));
         combo->setCurrentIndex(d.items.empty() ? -1 : 0);
         ApplyColors(combo, d.looks, false);
@@ -149,7 +131,7 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::PictureBox:
-        w = new PictureBoxWidget(parent, BuiltInPixmap(d.looks.picture), d.looks.dragsWindow);
+        w = new PictureBoxWidget(parent, BuiltInPixmap(d.looks.picture));
         break;
     case UnitKind::ShapeBox:
         w = new ShapeWidget(parent, ToColor(d.looks.backColor.value_or(0xffffff)),
@@ -194,17 +176,20 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         inst.dialog.filter = Text(d.filter);
         return nullptr;
     }
-    w->installEventFilter(new PressFilter(w, ref));
+    WatchPresses(w, ref, d.looks.dragsWindow);
     return w;
 }
 
 // The units' default font: a Song-style face at 12 pixels, in which the
-// designed label heights hold their lines.
+// designed label heights hold their lines. Drawn without smoothing, as the
+// window's platform draws that size: the glyphs' pixels are the text colour
+// itself (the title's white, the labels' black), not a blend of it.
 QFont DefaultUnitFont()
 {
     QFont font;
     font.setFamilies({"AR PL UMing CN", "AR PL UMing TW", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "DejaVu Sans"});
     font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
@@ -224,7 +209,12 @@ UnitRef CreateWindow(const WindowDef& def)
     windows.push_back(std::move(instance));
 
     const UnitDef& wd = def.units.front();
-    auto* window = new WindowWidget(BuiltInPixmap(wd.looks.picture));
+    // The background, the window's largest picture, is decoded on a thread of
+    // its own while the units are made: it is a good part of the start-up.
+    std::future<QImage> background;
+    if (!wd.looks.picture.empty())
+        background = std::async(std::launch::async, [name = wd.looks.picture] { return BuiltInImage(name); });
+    auto* window = new WindowWidget;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Qt::WindowFlags flags = Qt::Window;
     if (wd.looks.noBorder) flags |= Qt::FramelessWindowHint;
@@ -245,7 +235,7 @@ UnitRef CreateWindow(const WindowDef& def)
     std::map<std::string_view, QWidget*> byName;
     byName[wd.name] = window;
     win->units[0] = {&wd, UnitKind::Window, window, nullptr, {}, {}};
-    window->installEventFilter(new PressFilter(window, UnitRef{id, 1, UnitKind::Window}));
+    WatchPresses(window, UnitRef{id, 1, UnitKind::Window}, false);
 
     // Every unit first on the window, then into its container: containers may
     // be listed after the units they hold.
@@ -271,6 +261,7 @@ UnitRef CreateWindow(const WindowDef& def)
                                                                                                         : Qt::NoFocus));
         w->setVisible(d.visible);
     }
+    if (background.valid()) window->SetBackground(QPixmap::fromImage(background.get()));
     // Earlier units lie above later ones.
     for (std::size_t i = def.units.size() - 1; i >= 1; --i)
         if (QWidget* w = win->units[i].widget) w->raise();
@@ -416,27 +407,31 @@ int GetClientHeight(UnitRef window)
 
 namespace {
 
-void RunOwnHandlers(UnitRef unit, Event event, int x, int y, int keys)
+bool RunOwnHandlers(UnitRef unit, Event event, int x, int y, int keys)
 {
     UnitInstance* u = Resolve(unit);
-    if (!u || !u->def) return;
+    if (!u || !u->def) return false;
     const std::vector<EventBinding> bindings = u->def->events;  // a handler may load windows
+    bool ran = false;
     for (const EventBinding& b : bindings) {
         if (b.event != event) continue;
         if (auto h = std::get_if<Handler>(&b.handler); h && *h) (*h)();
         if (auto h = std::get_if<MouseHandler>(&b.handler); h && *h) (*h)(x, y, keys);
+        ran = true;
     }
+    return ran;
 }
 
 }  // namespace
 
-void RaiseEvent(UnitRef unit, Event event, int x, int y, int keys)
+bool RaiseEvent(UnitRef unit, Event event, int x, int y, int keys)
 {
     UnitInstance* u = Resolve(unit);
-    if (!u) return;
+    if (!u) return false;
     const std::optional<UnitRef> target = u->routedTo;
-    RunOwnHandlers(unit, event, x, y, keys);
-    if (target) RunOwnHandlers(*target, event, x, y, keys);
+    const bool own = RunOwnHandlers(unit, event, x, y, keys);
+    const bool routed = target && RunOwnHandlers(*target, event, x, y, keys);
+    return own || routed;
 }
 
 // --- Properties ---
@@ -645,7 +640,10 @@ Text GetFileName(UnitRef dialog)
 }
 void SetFileName(UnitRef dialog, std::string_view name)
 {
-    if (UnitInstance* u = Resolve(dialog)) u->dialog.fileName = Text(name);
+    if (UnitInstance* u = Resolve(dialog)) {
+        u->dialog.fileName = Text(name);
+        u->dialog.fileNameChosenIn.reset();
+    }
 }
 Text GetFilter(UnitRef dialog)
 {

@@ -41,7 +41,8 @@ int GetClientHeight(UnitRef window);
 
 // Runs the handlers of a unit's event, as the runtime does when the event
 // fires (own handlers first, then those of the unit its events are routed to).
-void RaiseEvent(UnitRef unit, Event event, int x = 0, int y = 0, int keys = 0);
+// True when a handler ran.
+bool RaiseEvent(UnitRef unit, Event event, int x = 0, int y = 0, int keys = 0);
 
 // --- Properties; every write takes effect at once. ---
 int GetLeft(UnitRef u);

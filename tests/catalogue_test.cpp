@@ -98,12 +98,12 @@ TEST_F(CatalogueTest, NamesThatAreEasyToGetWrong)
     OnCategorySelected();
     const std::string blank = rt::GetItemText(templates, 5);
     EXPECT_EQ(blank, "扁人许可证 ");
-    EXPECT_EQ(rt::ToGbk(blank).size(), 11u) << "five characters and one ASCII blank";
+    EXPECT_EQ(rt::ToGbk(blank).value().bytes.size(), 11u) << "five characters and one ASCII blank";
 
     rt::PickItem(categories, 0);
     OnCategorySelected();
     EXPECT_EQ(rt::GetItemText(templates, 3), "\xE7\xB3\xA8\xE7\xB3\x8A\xE8\xAF\x81");  // 糨糊证
-    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 3)), (rt::ByteSet{0xF4, 0xDD, 0xBA, 0xFD, 0xD6, 0xA4}));
+    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 3)).value().bytes, (rt::ByteSet{0xF4, 0xDD, 0xBA, 0xFD, 0xD6, 0xA4}));
 
     rt::PickItem(categories, 12);
     OnCategorySelected();
@@ -111,7 +111,7 @@ TEST_F(CatalogueTest, NamesThatAreEasyToGetWrong)
 
     rt::PickItem(categories, 4);
     OnCategorySelected();
-    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 0)).size(), 10u) << "QQ, then four characters, no 证";
+    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 0)).value().bytes.size(), 10u) << "QQ, then four characters, no 证";
 }
 
 TEST_F(CatalogueTest, EveryCategoryPickRefillsTheTemplateListAndDrawsNothing)

@@ -24,7 +24,7 @@ rt::ByteSet Gbk(const std::vector<std::string>& lines)
 {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-    return rt::ToGbk(text);
+    return rt::ToGbk(text).value().bytes;
 }
 
 TEST(ScriptLinesTest, GbkLinesSeparatedByCrLf)

@@ -12,6 +12,7 @@
 #include "main_window.h"
 #include "main_window_startup.h"
 #include "maker_addresses.h"
+#include "modal_answer.h"
 #include "pixels.h"
 #include "program.h"
 #include "renderer.h"
@@ -22,15 +23,23 @@
 #include "windows.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -193,6 +202,72 @@ TEST_F(MainWindowTest, TitleBarStripsAndCanvasShowWhereTheWindowCoordinatesSay)
     for (const auto& c : cases) EXPECT_EQ(VisibleInWindow(W(c.unit), Window()), c.shown) << c.unit;
     EXPECT_EQ(VisibleInWindow(W(kTitleLabel), Window()).topLeft(), QPoint(8, 2));
     EXPECT_EQ(VisibleInWindow(W(kTitleBar), Window()).right(), 525);  // the bar runs past the right edge
+}
+
+QImage Grabbed(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Colours that occur in an area of the window, most frequent first.
+std::vector<std::uint32_t> ColoursIn(const QImage& image, QRect area)
+{
+    std::map<std::uint32_t, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[pixels::Rgb(image, x, y)];
+    std::vector<std::uint32_t> colours;
+    for (const auto& [colour, n] : counts) colours.push_back(colour);
+    std::sort(colours.begin(), colours.end(), [&](auto a, auto b) { return counts[a] > counts[b]; });
+    return colours;
+}
+
+TEST_F(MainWindowTest, TextsShowInTheColoursOfTheWindowTables)
+{
+    const QImage shown = Grabbed(Window());
+    // The text part of each list, left of its arrow button: black on white, nothing else.
+    for (std::string_view list : {kCategoryList, kTemplateList, kSexList}) {
+        const QRect field = VisibleInWindow(W(list), Window()).adjusted(3, 3, -24, -3);
+        EXPECT_EQ(ColoursIn(shown, field), (std::vector<std::uint32_t>{0xffffff, 0x000000})) << list;
+    }
+    for (std::string_view label : {"标签1", "标签2", "标签3", "标签4", "标签5"}) {
+        const QRect area = VisibleInWindow(W(label), Window()).adjusted(0, 0, -8, 0);  // boxes cover the right columns
+        EXPECT_EQ(ColoursIn(shown, area), (std::vector<std::uint32_t>{0xffffff, 0x000000})) << label;
+    }
+    // The title's glyphs are white on the dark bar.
+    const std::vector<std::uint32_t> title = ColoursIn(shown, QRect(8, 2, 60, 16));
+    EXPECT_NE(std::find(title.begin(), title.end(), 0xffffffu), title.end());
+}
+
+TEST_F(MainWindowTest, CaptionsStandLevelWithTheTextOfTheirBoxes)
+{
+    const struct {
+        std::string_view caption;
+        std::string_view box;
+        std::string_view text;  // the caption's own characters, shown in the box
+    } cases[] = {
+        {"标签1", kPhotoPathBox, "照片"},
+        {"标签2", kSexList, "性别"},
+        {"标签3", kAgeBox, "年龄"},
+        {"标签4", kTemplateList, "模板"},
+        {"标签5", kCategoryList, "模板类型"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption));
+        const rt::UnitRef box = U(c.box);
+        if (box.kind == rt::UnitKind::EditBox) {
+            rt::SetContent(box, c.text);
+        } else {
+            rt::ClearItems(box);
+            rt::AddItem(box, c.text, 1);
+            rt::detail::WidgetAs<QComboBox>(box)->setCurrentIndex(0);
+        }
+        const QImage shown = Grabbed(Window());
+        const QRect boxArea = VisibleInWindow(W(c.box), Window()).adjusted(2, 2, -2, -2);
+        QRect captionArea = VisibleInWindow(W(c.caption), Window());
+        captionArea.setRight(std::min(captionArea.right(), boxArea.left() - 3));
+        const QRect captionInk = pixels::BoundsOfColor(shown, 0x000000, captionArea);
+        const QRect boxInk = pixels::BoundsOfColor(shown, 0x000000, boxArea);
+        ASSERT_FALSE(captionInk.isEmpty());
+        ASSERT_FALSE(boxInk.isEmpty());
+        EXPECT_LE(std::abs(captionInk.top() - boxInk.top()), 1) << captionInk.top() << " beside " << boxInk.top();
+    }
 }
 
 TEST_F(MainWindowTest, WindowIsFittedAroundTheCanvasFrame)
@@ -453,6 +528,86 @@ TEST_F(MainWindowTest, BrowseAfterASaveKeepsTheBmpDefaultExtension)
     EXPECT_EQ(requests[1].defaultExtension, "bmp");
 }
 
+// One dialog unit serves both buttons and keeps the last name chosen.
+TEST_F(MainWindowTest, TheKeptNameIsOfferedOnlyByADialogOfItsKindWhoseFilterTakesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = QDir(dir.path()).absolutePath().toStdString();
+    const struct {
+        const char* what;
+        std::string_view firstButton;
+        std::string chosen;
+        std::string_view thenButton;
+        std::string proposed;
+    } cases[] = {
+        {"make after browsing a JPEG photo", kBrowseButton, folder + "/photo.jpg", kMakeButton, ""},
+        {"make after browsing a BMP photo", kBrowseButton, folder + "/photo.bmp", kMakeButton, ""},
+        {"make after a save", kMakeButton, folder + "/证书.bmp", kMakeButton, "证书.bmp"},
+        {"browse after a save", kMakeButton, folder + "/证书.bmp", kBrowseButton, ""},
+        {"browse after browsing", kBrowseButton, folder + "/photo.jpg", kBrowseButton, "photo.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::SetFileName(U(kFileDialog), "");
+        std::vector<rt::FileDialogRequest> requests;
+        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+            requests.push_back(r);
+            return requests.size() == 1 ? std::optional<rt::Text>(c.chosen) : std::nullopt;
+        });
+        rt::ClickUnit(U(c.firstButton));
+        rt::ClickUnit(U(c.thenButton));
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].fileName, c.chosen);
+        EXPECT_EQ(requests[1].folder, folder);  // the dialog opens where the kept name lies
+        EXPECT_EQ(requests[1].proposedName, c.proposed);
+    }
+}
+
+// What the person sees in the real dialogs.
+TEST_F(MainWindowTest, TheDialogsShowTheKeptFolderTheOfferedNameAndEachFilterOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).absolutePath();
+    const struct {
+        const char* what;
+        std::string_view firstButton;
+        QString chosen;
+        std::string_view thenButton;
+        QString offered;
+        QString fileType;
+    } cases[] = {
+        {"make after browsing a photo", kBrowseButton, folder + "/photo.jpg", kMakeButton, "", "图片文件(*.bmp)"},
+        {"make after a save", kMakeButton, folder + "/证书.bmp", kMakeButton, "证书.bmp", "图片文件(*.bmp)"},
+        {"browse after browsing", kBrowseButton, folder + "/photo.jpg", kBrowseButton, "photo.jpg",
+         "图片文件(*.bmp;*.jpg;*.gif)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::SetFileName(U(kFileDialog), "");
+        rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
+        rt::ClickUnit(U(c.firstButton));
+        rt::SetFileDialogResponder({});
+
+        QString shownFolder, offered, fileType;
+        QStringList fileTypes;
+        testsupport::AnswerNextModal([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                shownFolder = dialog->directory().absolutePath();
+                if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) offered = edit->text();
+                if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+                    for (int i = 0; i < types->count(); ++i) fileTypes << types->itemText(i);
+            }
+            modal->close();
+        });
+        rt::ClickUnit(U(c.thenButton));
+        EXPECT_EQ(shownFolder.toStdString(), folder.toStdString());
+        EXPECT_EQ(offered.toStdString(), c.offered.toStdString());
+        EXPECT_EQ(fileTypes.join('|').toStdString(), c.fileType.toStdString());
+    }
+}
+
 TEST_F(MainWindowTest, MinimiseButtonMinimisesTheWindow)
 {
     rt::ClickUnit(U(kMinimiseButton));
@@ -504,6 +659,71 @@ TEST_F(MainWindowTest, PressOnTheUpdateHintOpensTheUpdateWindowModallyEvenWithou
     EXPECT_FALSE(rt::FindWindow("UpdateWindow"));
 }
 
+// Counts the presses that reach a widget, its own and those passed on to it.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        presses += e->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, APressGoesToTheUnitUnderItAndNoFurther)
+{
+    rt::RegisterWindowDefinition(StandInUpdateWindow());
+    const struct {
+        std::string_view unit;
+        int updateWindows;
+    } cases[] = {{kUpdateHintLabel, 1}, {kTitleLabel, 0}, {kTitleBar, 0}};
+    const rt::WindowDef& def = MainWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit));
+        std::vector<std::pair<std::string_view, std::unique_ptr<PressCounter>>> others;
+        for (const rt::UnitDef& d : def.units) {
+            QWidget* w = d.name == kWindow ? Window() : W(d.name);
+            if (!w || d.name == c.unit) continue;
+            others.emplace_back(d.name, std::make_unique<PressCounter>());
+            w->installEventFilter(others.back().second.get());
+        }
+        updateWindowsOpened = 0;
+        rt::PressLeftButton(U(c.unit), 5, 5);
+        QApplication::processEvents();
+        EXPECT_EQ(updateWindowsOpened, c.updateWindows);
+        for (const auto& [name, counter] : others) EXPECT_EQ(counter->presses, 0) << name << " saw the press";
+    }
+}
+
+TEST_F(MainWindowTest, TheTitleBarAndTheTitleDragTheWindowAndTheHintDoesNot)
+{
+    rt::RegisterWindowDefinition(StandInUpdateWindow());
+    const struct {
+        std::string_view unit;
+        QPoint moved;
+    } cases[] = {{kTitleBar, {30, 20}}, {kTitleLabel, {30, 20}}, {kUpdateHintLabel, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit));
+        QWidget* w = W(c.unit);
+        const QPoint start = Window()->pos();
+        const QPointF local(40, 8), delta(30, 20);
+        const QPointF global = w->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+        QApplication::processEvents();
+        EXPECT_EQ(Window()->pos() - start, c.moved);
+        Window()->move(start);
+    }
+}
+
 struct ExitCalled {
     int code;
 };
@@ -534,7 +754,7 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
 
 std::string Gbk(std::string_view text)
 {
-    const rt::ByteSet bytes = rt::ToGbk(text);
+    const rt::ByteSet bytes = rt::ToGbk(text).value().bytes;
     return {bytes.begin(), bytes.end()};
 }
 

@@ -28,7 +28,8 @@ constexpr std::string_view kCharactersNotCarried = " ,;=\"^%&|<>/\\:*?";
 // would come out as '?'.
 bool GbkHoldsAsIs(std::string_view name)
 {
-    return rt::FromGbk(rt::ToGbk(name)) == name;
+    const std::optional<rt::GbkBytes> gbk = rt::ToGbk(name);
+    return gbk && gbk->replaced == 0 && rt::FromGbk(gbk->bytes) == name;
 }
 
 }  // namespace
@@ -124,7 +125,9 @@ std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& ex
         if (!script.empty()) script += "\r\n";
         script += line;
     }
-    return rt::ToGbk(script);
+    std::optional<rt::GbkBytes> gbk = rt::ToGbk(script);
+    if (!gbk) return std::nullopt;
+    return std::move(gbk->bytes);
 }
 
 UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName)

@@ -37,7 +37,10 @@ int main(int argc, char** argv)
     const auto fileName = script.filename().u8string();
     const rt::Text scriptName(fileName.begin(), fileName.end());
 
-    for (const auto& line : vcmd::ScriptLines(bytes)) {
+    // A script that can't be read as GBK names no file that it means: run none of it.
+    const auto lines = vcmd::ScriptLines(bytes);
+    if (!lines) return 1;
+    for (const auto& line : *lines) {
         const auto command = vcmd::ParseLine(line, scriptName);
         switch (command.kind) {
         case vcmd::CommandKind::Taskkill: vcmd::EndProcessesOf(command.names[0]); break;

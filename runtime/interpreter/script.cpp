@@ -72,9 +72,11 @@ Command WithNames(CommandKind kind, std::vector<rt::Text> names)
 
 }  // namespace
 
-std::vector<rt::Text> ScriptLines(rt::ByteView gbkBytes)
+std::optional<std::vector<rt::Text>> ScriptLines(rt::ByteView gbkBytes)
 {
-    const rt::Text text = rt::FromGbk(gbkBytes);
+    const std::optional<rt::Text> decoded = rt::FromGbk(gbkBytes);
+    if (!decoded) return std::nullopt;
+    const rt::Text& text = *decoded;
     std::vector<rt::Text> lines;
     std::size_t start = 0;
     while (start <= text.size()) {

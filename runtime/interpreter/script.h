@@ -4,6 +4,7 @@
 #include "byte_set.h"
 #include "text.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct Command {
 };
 
 // The script's lines as texts: GBK bytes, lines ended by CR LF (a bare LF
-// counts too).
-std::vector<rt::Text> ScriptLines(rt::ByteView gbkBytes);
+// counts too). Nothing when no GBK converter is at hand.
+std::optional<std::vector<rt::Text>> ScriptLines(rt::ByteView gbkBytes);
 
 // One line as a command; "%0" stands for scriptName. Commands and switches
 // are matched without regard to case.
