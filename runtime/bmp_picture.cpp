@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,7 +32,7 @@ std::uint32_t U16(const unsigned char* p) { return p[0] | p[1] << 8; }
 struct Channel {
     int shift = 0;
     std::uint32_t mask = 0;
-    std::uint32_t scale = 0;  // 8-bit value = (value * scale) >> 16
+    std::uint64_t scale = 0;  // 8-bit value = (value * scale) >> 16, rounded up so that full scale is 255
 
     explicit Channel(std::uint32_t m = 0) : mask(m)
     {
@@ -40,9 +41,9 @@ struct Channel {
             m >>= 1;
             ++shift;
         }
-        scale = std::uint32_t(255ull * 65536 / m);
+        scale = (255ull * 65536 + m - 1) / m;
     }
-    int Of(std::uint32_t value) const { return int((std::uint64_t((value & mask) >> shift) * scale) >> 16); }
+    int Of(std::uint32_t value) const { return int(std::min<std::uint64_t>(255, (((value & mask) >> shift) * scale) >> 16)); }
 };
 
 struct Layout {
@@ -232,8 +233,8 @@ private:
 };
 
 // Run-length codes expanded into one palette index a byte, top row first.
-// Pixels that the codes skip or never reach keep index 0, as in Windows;
-// codes past twice the pixel count, more than any encoder writes, are not read.
+// Pixels that the codes skip or never reach keep index 0. Codes past two
+// bytes a pixel, more than any encoder writes, are not read.
 std::vector<unsigned char> Expanded(const PictureSource& source, const Layout& b)
 {
     const std::size_t w = std::size_t(b.width);
@@ -249,9 +250,9 @@ std::vector<unsigned char> Expanded(const PictureSource& source, const Layout& b
     unsigned count = 0, code = 0;
     while (y < h && in.Next(count) && in.Next(code)) {
         if (count > 0) {  // a run: one index, or two alternating nibbles
-            for (unsigned i = 0, inside = unsigned(std::min<std::size_t>(count, x < w ? w - x : 0)); i < inside; ++i)
-                put(nibbles ? (i % 2 ? code & 15 : code >> 4) : code);
-            x += count - std::min<std::size_t>(count, x < w ? w - x : 0);
+            const std::size_t inside = std::min<std::size_t>(count, x < w ? w - x : 0);
+            for (std::size_t i = 0; i < inside; ++i) put(nibbles ? (i % 2 ? code & 15 : code >> 4) : code);
+            x += count - inside;
         } else if (code == 0) {  // end of row
             x = 0;
             ++y;

@@ -15,11 +15,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>  // before jpeglib.h, which needs FILE and size_t
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -70,7 +74,8 @@ struct Bmp {
     int width = 0;
     int height = 0;
     int bits = 24;
-    int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits
+    int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
+    std::vector<std::uint32_t> masks;  // red, green, blue, after the header
     std::vector<std::uint32_t> palette;
     ByteSet pixels;  // as stored, bottom row first
 };
@@ -78,7 +83,8 @@ struct Bmp {
 ByteSet Encode(const Bmp& b)
 {
     const int entry = b.header == 12 ? 3 : 4;
-    const std::size_t offset = 14 + std::size_t(b.header) + b.palette.size() * entry;
+    const std::size_t tables = b.masks.size() * 4 + b.palette.size() * entry;
+    const std::size_t offset = 14 + std::size_t(b.header) + tables;
     ByteSet out(offset, 0);
     out[0] = 'B';
     out[1] = 'M';
@@ -99,8 +105,9 @@ ByteSet Encode(const Bmp& b)
         Put32(out, 34, std::uint32_t(b.pixels.size()));
         Put32(out, 46, std::uint32_t(b.palette.size()));
     }
+    for (std::size_t i = 0; i < b.masks.size(); ++i) Put32(out, 14 + b.header + i * 4, b.masks[i]);
     for (std::size_t i = 0; i < b.palette.size(); ++i) {
-        std::uint8_t* e = &out[14 + b.header + i * entry];
+        std::uint8_t* e = &out[14 + b.header + b.masks.size() * 4 + i * entry];
         e[0] = std::uint8_t(b.palette[i]);
         e[1] = std::uint8_t(b.palette[i] >> 8);
         e[2] = std::uint8_t(b.palette[i] >> 16);
@@ -109,8 +116,8 @@ ByteSet Encode(const Bmp& b)
     return out;
 }
 
-// Uncompressed rows, bottom row first: `value` gives 0xRRGGBB at 24 bits, a
-// palette index at 8 bits or fewer.
+// Uncompressed rows, bottom row first: `value` gives the pixel as stored,
+// little-endian at 16 bits or more, a palette index at 8 bits or fewer.
 ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value)
 {
     const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
@@ -119,10 +126,8 @@ ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(
         std::uint8_t* row = &out[stride * (height - 1 - y)];
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = value(x, y);
-            if (bits == 24) {
-                row[x * 3] = std::uint8_t(v);
-                row[x * 3 + 1] = std::uint8_t(v >> 8);
-                row[x * 3 + 2] = std::uint8_t(v >> 16);
+            if (bits >= 16) {
+                for (int i = 0; i < bits / 8; ++i) row[x * (bits / 8) + i] = std::uint8_t(v >> (8 * i));
             } else {
                 const int at = x * bits;
                 row[at / 8] |= std::uint8_t(v << (8 - bits - at % 8));
@@ -135,8 +140,13 @@ ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(
 ByteSet QuarteredBmp(int header, int bits, int width, int height)
 {
     Bmp b{.header = header, .width = width, .height = height, .bits = bits};
-    if (bits == 24) {
-        b.pixels = Rows(width, height, 24, [&](int x, int y) { return Quarter(x, y, width, height); });
+    if (bits == 16) {  // 5-5-5
+        b.pixels = Rows(width, height, 16, [&](int x, int y) {
+            const std::uint32_t c = Quarter(x, y, width, height);
+            return (c >> 9 & 0x7c00) | (c >> 6 & 0x3e0) | (c >> 3 & 0x1f);
+        });
+    } else if (bits >= 24) {
+        b.pixels = Rows(width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); });
     } else {
         b.palette = {kRed, kGreen, kBlue, kYellow};
         b.pixels = Rows(width, height, bits, [&](int x, int y) {
@@ -170,6 +180,41 @@ ByteSet Jpeg(const QImage& image, bool progressive = false)
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return ByteSet(bytes.begin(), bytes.end());
+}
+
+// A CMYK JPEG as Adobe writes it, the inks stored inverted (255: no ink).
+ByteSet CmykJpeg(int width, int height)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(width) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = Quarter(x, int(cinfo.next_scanline), width, height);
+            // Cyan is the red light's absence: stored inverted, it is the red value.
+            const JSAMPLE inks[] = {JSAMPLE(c >> 16), JSAMPLE(c >> 8), JSAMPLE(c), 255};
+            std::copy(std::begin(inks), std::end(inks), row.begin() + 4 * x);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    const ByteSet bytes(out, out + size);
+    std::free(out);
+    jpeg_destroy_compress(&cinfo);
+    return bytes;
 }
 
 // Where the marker segment after the one at `at` begins.
@@ -320,6 +365,7 @@ std::vector<PhotoFile> PhotoFiles()
          kUpright},
         {"a large portrait JPEG stored sideways, decoded smaller",
          Bytes([] { return TurnedJpeg(6, 900, 1200); }), {1200, 900}, 24, kUpright},
+        {"a CMYK JPEG", Bytes([] { return CmykJpeg(60, 80); }), {60, 80}, 24, kUpright},
         // What the JPEG decoder reads.
         {"a JPEG without its end marker", Bytes([] { return WithoutEndMarker(Jpeg(Quarters(60, 80))); }), {60, 80},
          24, kUpright},
@@ -341,6 +387,17 @@ std::vector<PhotoFile> PhotoFiles()
         {"an OS/2 BMP, 8 bits with a three-byte palette", Bytes([] { return QuarteredBmp(12, 8, 60, 80); }),
          {60, 80}, 8, kUpright},
         {"a Windows BMP, 4 bits", Bytes([] { return QuarteredBmp(40, 4, 60, 80); }), {60, 80}, 8, kUpright},
+        {"a Windows BMP, 16 bits", Bytes([] { return QuarteredBmp(40, 16, 60, 80); }), {60, 80}, 24, kUpright},
+        {"a Windows BMP, 32 bits in bit fields, blue high",
+         Bytes([] {
+             Bmp b{.width = 60, .height = 80, .bits = 32, .compression = 3, .masks = {0xff00, 0xff0000, 0xff000000}};
+             b.pixels = Rows(60, 80, 32, [](int x, int y) {
+                 const std::uint32_t c = Quarter(x, y, 60, 80);
+                 return (c & 0xff) << 24 | (c & 0xff00) << 8 | (c >> 8 & 0xff00);
+             });
+             return Encode(b);
+         }),
+         {60, 80}, 24, kUpright},
         // Pixels the file leaves unset or sends past its colour table.
         {"a run-length BMP (8 bits) that skips pixels and ends early", Bytes([] { return SkippingRle(8); }), {8, 8},
          8,
