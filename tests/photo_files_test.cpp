@@ -3,8 +3,8 @@
 // pixels, whatever was drawn before it.
 
 #include "built_in_pictures.h"
-#include "certificate_scene.h"
 #include "certificate_templates.h"
+#include "photo_scene_test.h"
 #include "pixels.h"
 
 #include <QBuffer>
@@ -73,6 +73,7 @@ struct Bmp {
     int header = 40;  // 12: the OS/2 core header
     int width = 0;
     int height = 0;
+    bool topDown = false;
     int bits = 24;
     int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
     std::vector<std::uint32_t> masks;  // red, green, blue, after the header
@@ -98,7 +99,7 @@ ByteSet Encode(const Bmp& b)
         Put16(out, 24, std::uint32_t(b.bits));
     } else {
         Put32(out, 18, std::uint32_t(b.width));
-        Put32(out, 22, std::uint32_t(b.height));
+        Put32(out, 22, std::uint32_t(b.topDown ? -b.height : b.height));
         Put16(out, 26, 1);
         Put16(out, 28, std::uint32_t(b.bits));
         Put32(out, 30, std::uint32_t(b.compression));
@@ -116,14 +117,16 @@ ByteSet Encode(const Bmp& b)
     return out;
 }
 
-// Uncompressed rows, bottom row first: `value` gives the pixel as stored,
-// little-endian at 16 bits or more, a palette index at 8 bits or fewer.
-ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value)
+// Uncompressed rows, bottom row first unless `topDown`: `value` gives the
+// pixel as stored, little-endian at 16 bits or more, a palette index at 8
+// bits or fewer.
+ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value,
+             bool topDown = false)
 {
     const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
     ByteSet out(stride * height, 0);
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = &out[stride * (height - 1 - y)];
+        std::uint8_t* row = &out[stride * std::size_t(topDown ? y : height - 1 - y)];
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = value(x, y);
             if (bits >= 16) {
@@ -137,16 +140,16 @@ ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(
     return out;
 }
 
-ByteSet QuarteredBmp(int header, int bits, int width, int height)
+ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown = false)
 {
-    Bmp b{.header = header, .width = width, .height = height, .bits = bits};
+    Bmp b{.header = header, .width = width, .height = height, .topDown = topDown, .bits = bits};
     if (bits == 16) {  // 5-5-5
         b.pixels = Rows(width, height, 16, [&](int x, int y) {
             const std::uint32_t c = Quarter(x, y, width, height);
             return (c >> 9 & 0x7c00) | (c >> 6 & 0x3e0) | (c >> 3 & 0x1f);
         });
     } else if (bits >= 24) {
-        b.pixels = Rows(width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); });
+        b.pixels = Rows(width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); }, topDown);
     } else {
         b.palette = {kRed, kGreen, kBlue, kYellow};
         b.pixels = Rows(width, height, bits, [&](int x, int y) {
@@ -302,11 +305,12 @@ struct Expected {
 };
 
 const Expected kNothing{Expected::Nothing, {}};
-// The quarters upright, filling the box to its frame.
-const Expected kUpright{Expected::Spots,
-                        {{.25, .25, kRed}, {.75, .25, kGreen}, {.25, .75, kBlue}, {.75, .75, kYellow},
-                         {.03, .03, kRed}, {.97, .03, kGreen}, {.03, .97, kBlue}, {.97, .97, kYellow}},
-                        48};
+// The quarters upright, filling the box to its frame: exactly, or as near
+// as a JPEG keeps their colours.
+const std::vector<Spot> kQuarterSpots = {{.25, .25, kRed}, {.75, .25, kGreen}, {.25, .75, kBlue}, {.75, .75, kYellow},
+                                         {.03, .03, kRed}, {.97, .03, kGreen}, {.03, .97, kBlue}, {.97, .97, kYellow}};
+const Expected kUpright{Expected::Spots, kQuarterSpots, 0};
+const Expected kUprightJpeg{Expected::Spots, kQuarterSpots, 48};
 // Black and white in fine stripes, averaged as a viewer shrinks them.
 const Expected kGrey{Expected::Grey, {}, 24};
 
@@ -356,21 +360,21 @@ std::vector<PhotoFile> PhotoFiles()
 {
     return {
         // Orientation.
-        {"a JPEG without orientation", Bytes([] { return Jpeg(Quarters(60, 80)); }), {60, 80}, 24, kUpright},
+        {"a JPEG without orientation", Bytes([] { return Jpeg(Quarters(60, 80)); }), {60, 80}, 24, kUprightJpeg},
         {"a JPEG stored upside down (orientation 3)", Bytes([] { return TurnedJpeg(3, 60, 80); }), {60, 80}, 24,
-         kUpright},
+         kUprightJpeg},
         {"a portrait JPEG stored sideways (orientation 6)", Bytes([] { return TurnedJpeg(6, 60, 80); }), {80, 60}, 24,
-         kUpright},
+         kUprightJpeg},
         {"a portrait JPEG stored sideways (orientation 8)", Bytes([] { return TurnedJpeg(8, 60, 80); }), {80, 60}, 24,
-         kUpright},
+         kUprightJpeg},
         {"a large portrait JPEG stored sideways, decoded smaller",
-         Bytes([] { return TurnedJpeg(6, 900, 1200); }), {1200, 900}, 24, kUpright},
-        {"a CMYK JPEG", Bytes([] { return CmykJpeg(60, 80); }), {60, 80}, 24, kUpright},
+         Bytes([] { return TurnedJpeg(6, 900, 1200); }), {1200, 900}, 24, kUprightJpeg},
+        {"a CMYK JPEG", Bytes([] { return CmykJpeg(60, 80); }), {60, 80}, 24, kUprightJpeg},
         // What the JPEG decoder reads.
         {"a JPEG without its end marker", Bytes([] { return WithoutEndMarker(Jpeg(Quarters(60, 80))); }), {60, 80},
-         24, kUpright},
+         24, kUprightJpeg},
         {"a JPEG with stray bytes between two header segments",
-         Bytes([] { return WithStrayBytes(Jpeg(Quarters(60, 80))); }), {60, 80}, 24, kUpright},
+         Bytes([] { return WithStrayBytes(Jpeg(Quarters(60, 80))); }), {60, 80}, 24, kUprightJpeg},
         {"a JPEG cut short in its image data", Bytes([] { return CutInImageData(Jpeg(Quarters(60, 80))); }),
          {60, 80}, 24, kNothing},
         // Size.
@@ -382,11 +386,20 @@ std::vector<PhotoFile> PhotoFiles()
          {480, 1344}, 24, kGrey},
         {"a BMP of 1-px checks", Bytes([] { return Striped([](int x, int y) { return (x + y) % 2; }); }),
          {480, 1344}, 24, kGrey},
-        // OS/2 headers.
+        // Headers, depths and row orders.
         {"an OS/2 BMP, 24 bits", Bytes([] { return QuarteredBmp(12, 24, 60, 80); }), {60, 80}, 24, kUpright},
         {"an OS/2 BMP, 8 bits with a three-byte palette", Bytes([] { return QuarteredBmp(12, 8, 60, 80); }),
          {60, 80}, 8, kUpright},
         {"a Windows BMP, 4 bits", Bytes([] { return QuarteredBmp(40, 4, 60, 80); }), {60, 80}, 8, kUpright},
+        {"a Windows BMP, 24 bits, bottom row first", Bytes([] { return QuarteredBmp(40, 24, 601, 403); }), {601, 403},
+         24, kUpright},
+        {"a Windows BMP, 24 bits, top row first", Bytes([] { return QuarteredBmp(40, 24, 601, 403, true); }),
+         {601, 403}, 24, kUpright},
+        {"a Windows BMP, 32 bits", Bytes([] { return QuarteredBmp(40, 32, 300, 200); }), {300, 200}, 24, kUpright},
+        {"a Windows BMP as large as the box", Bytes([] { return QuarteredBmp(40, 24, 72, 84); }), {72, 84}, 24,
+         kUpright},
+        {"a Windows BMP smaller than the box", Bytes([] { return QuarteredBmp(40, 24, 36, 42); }), {36, 42}, 24,
+         kUpright},
         {"a Windows BMP, 16 bits", Bytes([] { return QuarteredBmp(40, 16, 60, 80); }), {60, 80}, 24, kUpright},
         {"a Windows BMP, 32 bits in bit fields, blue high",
          Bytes([] {
@@ -440,17 +453,8 @@ std::vector<PhotoFile> PhotoFiles()
     };
 }
 
-class PhotoFilesTest : public ::testing::Test {
+class PhotoFilesTest : public PhotoSceneTest {
 protected:
-    scene::CertificateScene scene;
-
-    void SetUp() override
-    {
-        scene.Choose(2, 0);
-        scene.SetName("Odrin");
-        scene.SetAge("27");
-    }
-
     static QImage Background()
     {
         const auto bytes = BuiltInPicture(FindTemplate(2, 0)->background);
