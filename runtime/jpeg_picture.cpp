@@ -116,10 +116,17 @@ void SkipInput(j_decompress_ptr cinfo, long count)
 QImageIOHandler::Transformations Orientation(const jpeg_decompress_struct& cinfo)
 {
     using T = QImageIOHandler;
+    // By EXIF value; 0 and values past 8 name no orientation.
     static constexpr T::Transformation kTurns[] = {
-        T::TransformationNone,           T::TransformationNone,   T::TransformationMirror,
-        T::TransformationRotate180,      T::TransformationFlip,   T::TransformationFlipAndRotate90,
-        T::TransformationRotate90,       T::TransformationMirrorAndRotate90, T::TransformationRotate270,
+        T::TransformationNone,                          //
+        T::TransformationNone,                          // 1: stored upright
+        T::TransformationMirror,                        // 2
+        T::TransformationRotate180,                     // 3: stored upside down
+        T::TransformationFlip,                          // 4
+        T::TransformationFlipAndRotate90,               // 5
+        T::TransformationRotate90,                      // 6: stored turned left
+        T::TransformationMirrorAndRotate90,             // 7
+        T::TransformationRotate270,                     // 8: stored turned right
     };
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1 || m->data_length < 14 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
