@@ -1,8 +1,10 @@
 // What one render costs beside its floor (decoding the template's background
 // and drawing it once), for one template of each drawing layout, with the
-// default photo, a large JPEG photo and a large BMP photo; the start-up to the
+// default photo, large JPEG photos and a large BMP photo; what decompression
+// bombs cost one render, in time and peak resident size; the start-up to the
 // first certificate beside a bare Qt window; resident size over many renders.
 
+#include "bench_photos.h"
 #include "built_in_pictures.h"
 #include "canvas.h"
 #include "canvas_globals.h"
@@ -18,38 +20,29 @@
 #include "windows.h"
 
 #include <QApplication>
-#include <QColor>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // before jpeglib.h, which needs FILE and size_t
+#include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <time.h>
 #include <vector>
 
+#include <jpeglib.h>
+
 namespace {
 
 using namespace main_units;
-
-struct Photo {
-    std::string label;
-    std::string path;  // empty: the default photo
-};
 
 struct LayoutSample {
     std::string layoutName;
@@ -60,41 +53,6 @@ std::vector<Photo>& Photos()
 {
     static std::vector<Photo> photos;
     return photos;
-}
-
-// A picture with the statistics of a photograph: smooth shading, edges, fine
-// texture and sensor noise, so that it compresses as a photo does.
-QImage PhotoLike(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    std::uint32_t seed = 12345;
-    auto noise = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 24) & 15) - 8;
-    };
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double fy = double(y) / height;
-        for (int x = 0; x < width; ++x) {
-            const double fx = double(x) / width;
-            const double shade = 0.5 + 0.3 * std::sin(fx * 7.0 + fy * 3.0) * std::cos(fy * 5.0 - fx * 2.0);
-            const double texture = 0.08 * std::sin(x * 0.21 + std::sin(y * 0.05) * 6.0) * std::sin(y * 0.17);
-            const bool edge = ((x / 300 + y / 250) & 1) != 0;
-            const double v = std::clamp(shade + texture + (edge ? 0.12 : 0.0), 0.0, 1.0);
-            const int r = std::clamp(int(v * 230 + 20 * fx) + noise(), 0, 255);
-            const int g = std::clamp(int(v * 200 + 40 * fy) + noise(), 0, 255);
-            const int b = std::clamp(int(v * 170 + 60 * (1 - fx)) + noise(), 0, 255);
-            row[x] = qRgb(r, g, b);
-        }
-    }
-    return image;
-}
-
-bool WritePicture(const QImage& image, const QString& path, const char* format, int quality = -1)
-{
-    QImageWriter writer(path, format);
-    if (quality >= 0) writer.setQuality(quality);
-    return writer.write(image);
 }
 
 // The first template of each layout that draws and presents a certificate.
@@ -149,34 +107,74 @@ void BM_Render(benchmark::State& state, const CertificateTemplate* t, std::size_
     for (auto _ : state) RenderCertificate();
 }
 
-// What the JPEG decoder alone needs for the large photo at the photo box's
-// size, from bytes already in memory: the part of a render no reading or
-// drawing can save.
-void BM_JpegDecodeAlone(benchmark::State& state)
+// What the JPEG decoder alone needs for a large photo, from bytes already in
+// memory, at the scale a render decodes it for the photo box: the part of a
+// render no reading or drawing can save.
+void BM_JpegDecodeAlone(benchmark::State& state, std::size_t photo)
 {
-    QFile file(QString::fromStdString(Photos()[1].path));
+    QFile file(QString::fromStdString(Photos()[photo].path));
     if (!file.open(QIODevice::ReadOnly)) {
         state.SkipWithError("no photo");
         return;
     }
     const QByteArray bytes = file.readAll();
+    std::vector<JSAMPLE> row;
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        reader.setScaledSize(QSize(72, 84));
-        benchmark::DoNotOptimize(reader.read());
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr errors{};
+        cinfo.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 8;
+        cinfo.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress(&cinfo);
+        row.resize(std::size_t(cinfo.output_width) * 4);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW r = row.data();
+            jpeg_read_scanlines(&cinfo, &r, 1);
+        }
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(row.data());
     }
 }
 
-long ResidentKiB()
+long StatusKiB(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
     return -1;
+}
+
+// The peak resident size of one render with the photo, beyond what the
+// program held before it: free heap memory is given back first, so that the
+// render cannot hide its needs in it (Linux and glibc: the peak is reset
+// through clear_refs).
+void BM_PeakResident(benchmark::State& state, const CertificateTemplate* t, std::size_t photo)
+{
+    Select(*t, "");
+    RenderCertificate();
+    for (auto _ : state) {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKiB("VmRSS:");
+        rt::SetContent(MainWindowUnit(kPhotoPathBox), Photos()[photo].path);  // one render
+        state.counters["peak_beyond_KiB"] = double(StatusKiB("VmHWM:") - before);
+        rt::SetContent(MainWindowUnit(kPhotoPathBox), "");
+    }
+}
+
+long ResidentKiB() { return StatusKiB("VmRSS:"); }
+
+std::vector<Photo> LongRoundPhotos()
+{
+    std::vector<Photo> photos;
+    for (const Photo& p : Photos())
+        if (p.inLongRound) photos.push_back(p);
+    return photos;
 }
 
 // Renders in turn every drawing-layout sample, with each photo for a round
@@ -189,7 +187,7 @@ void BM_ResidentSize(benchmark::State& state)
     auto renderUntil = [&](int count) {
         while (renders < count) {
             const LayoutSample& s = samples[turn % samples.size()];
-            const Photo& p = Photos()[(turn / samples.size()) % Photos().size()];
+            const Photo& p = LongRoundPhotos()[(turn / samples.size()) % LongRoundPhotos().size()];
             const rt::UnitRef photoBox = MainWindowUnit(kPhotoPathBox);
             if (rt::GetContent(photoBox) != p.path) {
                 rt::SetContent(photoBox, p.path);  // one render
@@ -201,15 +199,18 @@ void BM_ResidentSize(benchmark::State& state)
             ++turn;
         }
     };
+    // Growth is counted from the end of a first round, in which each photo met each layout.
+    const int firstRound = int(samples.size() * LongRoundPhotos().size()) * 2;
     for (auto _ : state) {
-        renderUntil(10);
-        const long after10 = ResidentKiB();
+        renderUntil(firstRound);
+        const long afterFirst = ResidentKiB();
         renderUntil(2000);
         const long after2000 = ResidentKiB();
         state.counters["renders"] = renders;
-        state.counters["rss_after_10_KiB"] = double(after10);
+        state.counters["first_round"] = firstRound;
+        state.counters["rss_after_first_round_KiB"] = double(afterFirst);
         state.counters["rss_after_2000_KiB"] = double(after2000);
-        state.counters["growth_KiB"] = double(after2000 - after10);
+        state.counters["growth_KiB"] = double(after2000 - afterFirst);
     }
 }
 
@@ -261,6 +262,9 @@ void BM_StartUp(benchmark::State& state, const char* helper)
     }
 }
 
+// The photos of the per-layout table; the others are drawn on the first layout only.
+constexpr std::size_t kTablePhotos = 4;
+
 // The console report, then a table of each render against its floor.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -283,20 +287,41 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %-6s %10s %10s %6s %10s %6s %10s %6s\n", "layout", "tmpl", "floor ms", "default",
-                    "x", "jpeg", "x", "bmp", "x");
+        std::printf("\n%-12s %-6s %10s", "layout", "tmpl", "floor ms");
+        for (std::size_t p = 0; p < kTablePhotos; ++p) std::printf(" %14s %6s", Photos()[p].label.c_str(), "x");
+        std::printf("\n");
         for (const LayoutSample& s : DrawingLayoutSamples()) {
             const std::string id = TemplateId(*s.tmpl);
             const double floor = Get("Floor/" + id);
             std::printf("%-12s %-6s %10.3f", s.layoutName.c_str(), id.c_str(), floor * 1e3);
-            for (const Photo& p : Photos()) {
-                const double t = Get("Render/" + p.label + "/" + id);
-                std::printf(" %10.3f %6.2f", t * 1e3, floor > 0 ? t / floor : 0.0);
+            for (std::size_t p = 0; p < kTablePhotos; ++p) {
+                const double t = Get("Render/" + Photos()[p].label + "/" + id);
+                std::printf(" %14.3f %6.2f", t * 1e3, floor > 0 ? t / floor : 0.0);
             }
             std::printf("\n");
         }
-        std::printf("JPEG decoder alone, large photo at the box's size: %.3f ms\n",
-                    Get("JpegDecodeAlone/jpeg4000x3000") * 1e3);
+        // Each large JPEG's render against its floor and the decoder alone, over the layouts.
+        for (const char* label : {"jpeg4000x3000", "jpeg6000x4000"}) {
+            const double alone = Get(std::string("JpegDecodeAlone/") + label);
+            std::vector<double> ratios;
+            for (const LayoutSample& s : DrawingLayoutSamples()) {
+                const std::string id = TemplateId(*s.tmpl);
+                ratios.push_back(Get(std::string("Render/") + label + "/" + id) / (Get("Floor/" + id) + alone));
+            }
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("%s: decoder alone at 1/8 %.3f ms; render / (floor + decoder alone): median %.3f, %.3f to %.3f\n",
+                        label, alone * 1e3, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+        }
+        const std::string first = TemplateId(*DrawingLayoutSamples().front().tmpl);
+        std::printf("\nOne render on %s, and its peak resident size beyond the program's own:\n", first.c_str());
+        for (const Photo& p : Photos()) {
+            const auto peak = counters_.find("PeakResident/" + p.label);
+            const double kib = peak != counters_.end() && peak->second.count("peak_beyond_KiB")
+                                   ? double(peak->second.at("peak_beyond_KiB"))
+                                   : 0.0;
+            std::printf("  %-26s %10.3f ms %10.0f KiB\n", p.label.c_str(), Get("Render/" + p.label + "/" + first) * 1e3,
+                        kib);
+        }
         const double bare = Get("StartUp/bare_window");
         const double line = Get("StartUp/chinese_line");
         const double program = Get("StartUp/first_certificate");
@@ -307,8 +332,9 @@ public:
         const auto memory = counters_.find("ResidentSize");
         if (memory != counters_.end()) {
             auto c = [&](const char* k) { return memory->second.count(k) ? double(memory->second.at(k)) : 0.0; };
-            std::printf("resident size: after 10 renders %.0f KiB, after 2000 renders %.0f KiB, growth %.0f KiB\n",
-                        c("rss_after_10_KiB"), c("rss_after_2000_KiB"), c("growth_KiB"));
+            std::printf("resident size: after a first round of %.0f renders %.0f KiB, after 2000 renders %.0f KiB, "
+                        "growth %.0f KiB\n",
+                        c("first_round"), c("rss_after_first_round_KiB"), c("rss_after_2000_KiB"), c("growth_KiB"));
         }
         std::fflush(stdout);
     }
@@ -344,14 +370,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
-    const QString jpeg = dir.filePath("photo 4000x3000.jpg");
-    const QString bmp = dir.filePath("photo 3000x2000.bmp");
-    if (!WritePicture(PhotoLike(4000, 3000), jpeg, "JPG", 90) || !WritePicture(PhotoLike(3000, 2000), bmp, "BMP"))
-        return 1;
-    std::printf("photos: %s %lld bytes, %s %lld bytes\n", qPrintable(QFileInfo(jpeg).fileName()),
-                static_cast<long long>(QFileInfo(jpeg).size()), qPrintable(QFileInfo(bmp).fileName()),
-                static_cast<long long>(QFileInfo(bmp).size()));
-    Photos() = {{"default", ""}, {"jpeg4000x3000", jpeg.toStdString()}, {"bmp3000x2000", bmp.toStdString()}};
+    Photos() = MakePhotos(dir.path());
+    if (Photos().empty()) return 1;
 
     // The real main window, with the start page and the update information kept on this machine.
     rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
@@ -359,14 +379,23 @@ int main(int argc, char** argv)
     const rt::UnitRef window = rt::LoadStartWindow(MainWindow());
     QApplication::processEvents();
 
-    for (const LayoutSample& s : DrawingLayoutSamples()) {
+    const auto samples = DrawingLayoutSamples();
+    for (const LayoutSample& s : samples) {
         const std::string id = TemplateId(*s.tmpl);
         benchmark::RegisterBenchmark(("Floor/" + id).c_str(), BM_Floor, s.tmpl)->Unit(benchmark::kMicrosecond);
         for (std::size_t p = 0; p < Photos().size(); ++p)
-            benchmark::RegisterBenchmark(("Render/" + Photos()[p].label + "/" + id).c_str(), BM_Render, s.tmpl, p)
-                ->Unit(benchmark::kMicrosecond);
+            if (p < kTablePhotos || &s == &samples.front())
+                benchmark::RegisterBenchmark(("Render/" + Photos()[p].label + "/" + id).c_str(), BM_Render, s.tmpl, p)
+                    ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("JpegDecodeAlone/jpeg4000x3000", BM_JpegDecodeAlone)->Unit(benchmark::kMicrosecond);
+    for (std::size_t p = 0; p < Photos().size(); ++p) {
+        if (Photos()[p].label.rfind("jpeg", 0) == 0)
+            benchmark::RegisterBenchmark(("JpegDecodeAlone/" + Photos()[p].label).c_str(), BM_JpegDecodeAlone, p)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PeakResident/" + Photos()[p].label).c_str(), BM_PeakResident,
+                                     samples.front().tmpl, p)
+            ->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("StartUp/bare_window", BM_StartUp, "startup_bare_window")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/chinese_line", BM_StartUp, "startup_chinese_line")

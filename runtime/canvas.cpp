@@ -74,22 +74,13 @@ void DrawPicture(UnitRef canvas, PictureHandle picture, int left, int top, std::
                  std::optional<int> height)
 {
     CanvasWidget* c = CanvasOf(canvas);
-    if (!c) return;
-    const bool stretched = width.has_value() || height.has_value();
-    std::optional<QSize> target;
-    if (stretched) target = QSize(width.value_or(0), height.value_or(0));
-    const QImage image = detail::DecodePicture(picture, target);
+    if (!c || width.value_or(1) <= 0 || height.value_or(1) <= 0) return;
+    std::optional<QSize> box;
+    if (width || height) box = QSize(width.value_or(0), height.value_or(0));
+    const QImage image = detail::DecodePicture(picture, box);
     if (image.isNull()) return;
     QPainter p(&c->image);
-    if (stretched) {
-        const QRect box(left, top, width.value_or(image.width()), height.value_or(image.height()));
-        if (box.width() <= 0 || box.height() <= 0) return;
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (image.size() == box.size()) p.drawImage(box.topLeft(), image);
-        else p.drawImage(box, image);
-    } else {
-        p.drawImage(left, top, image);
-    }
+    p.drawImage(left, top, image);
     c->update();
 }
 

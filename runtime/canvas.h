@@ -16,7 +16,8 @@ namespace rt {
 void ClearCanvas(UnitRef canvas);
 
 // At natural size when width and height are omitted, else stretched to exactly
-// width x height. Nothing is drawn for a picture that cannot be decoded.
+// width x height (an omitted one the picture's own), averaging the pixels it
+// shrinks. Nothing is drawn for a picture that cannot be decoded.
 void DrawPicture(UnitRef canvas, PictureHandle picture, int left, int top,
                  std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Loaded pictures: their bytes, decoded when drawn.
+// Loaded pictures, decoded when drawn.
 
 #include "pictures.h"
 
@@ -10,8 +10,8 @@
 
 namespace rt::detail {
 
-// The picture decoded at its own size, or scaled to `target` while decoding
-// where the format allows; a null image when it cannot be decoded.
-QImage DecodePicture(PictureHandle picture, std::optional<QSize> target);
+// The picture at its own size, or exactly `box` (a side of 0 keeps the
+// picture's own); JPEG photos upright. A null image when it cannot be decoded.
+QImage DecodePicture(PictureHandle picture, std::optional<QSize> box);
 
 }  // namespace rt::detail

@@ -12,16 +12,14 @@ using PictureHandle = std::int32_t;
 
 // The picture in the bytes (JPEG, baseline or progressive; GIF; BMP). The
 // bytes are not copied: they must outlive the handle. Bytes of any other
-// format, and a JPEG cut short, give a handle that draws nothing.
+// format, a file cut short, and one whose decoding would cost more than a
+// keystroke can afford, give a handle that draws nothing.
 PictureHandle LoadPicture(ByteView bytes);
-// The picture in a file, read now; a path that names no regular file, or an
-// oversized one, gives a handle that draws nothing.
+// The picture in a file, kept open and read when drawn; a path that names no
+// regular file gives a handle that draws nothing.
 PictureHandle LoadPicture(const Text& fileName);
 
 void UnloadPicture(PictureHandle picture);
-
-// True when the picture can be decoded at a sensible size.
-bool IsPictureReadable(PictureHandle picture);
 
 // Pictures loaded and not yet unloaded.
 int LivePictureCount();

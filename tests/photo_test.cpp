@@ -2,8 +2,8 @@
 
 #include "canvas.h"
 #include "canvas_globals.h"
-#include "certificate_scene.h"
 #include "framed_photo.h"
+#include "photo_scene_test.h"
 #include "pictures.h"
 #include "pixels.h"
 
@@ -19,17 +19,8 @@ constexpr QRect kGeneralBox(388, 36, 72, 84);
 
 rt::ByteSet Bytes(rt::ByteView view) { return rt::ByteSet(view.begin(), view.end()); }
 
-class PhotoTest : public ::testing::Test {
+class PhotoTest : public PhotoSceneTest {
 protected:
-    scene::CertificateScene scene;
-
-    void SetUp() override
-    {
-        scene.Choose(2, 0);
-        scene.SetName("Odrin");
-        scene.SetAge("27");
-    }
-
     // Every pixel of the frame's outline 388, 36, 460, 120 in the pen colour.
     int FrameFaults(const QImage& image)
     {

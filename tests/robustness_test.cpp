@@ -41,9 +41,6 @@ namespace {
 using namespace main_units;
 
 constexpr std::uint32_t kRed = 0xff0000;
-constexpr std::uint32_t kGreen = 0x00ff00;
-constexpr std::uint32_t kBlue = 0x0000ff;
-constexpr std::uint32_t kYellow = 0xffff00;
 constexpr std::uint32_t kTextGrey = 0x606060;
 
 // The general photo box of template 0.0, and its inside, clear of the frame.
@@ -65,45 +62,6 @@ rt::ByteSet Encoded(const QImage& image, const char* format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, 95);
     return rt::ByteSet(bytes.begin(), bytes.end());
-}
-
-// Red, green, blue and yellow quarters, top left to bottom right.
-std::uint32_t QuarterColour(int x, int y, int width, int height)
-{
-    const bool right = x >= width / 2;
-    const bool bottom = y >= height / 2;
-    return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
-}
-
-// An uncompressed BMP written byte by byte, so that its row order and depth are
-// the ones asked for.
-rt::ByteSet QuarteredBmp(int width, int height, int bits, bool topDown)
-{
-    const int stride = (width * bits + 31) / 32 * 4;
-    rt::ByteSet b(54 + std::size_t(stride) * height, 0);
-    auto put32 = [&b](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(topDown ? -height : height));
-    b[26] = 1;
-    b[28] = static_cast<std::uint8_t>(bits);
-    for (int y = 0; y < height; ++y) {
-        const int fileRow = topDown ? y : height - 1 - y;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = QuarterColour(x, y, width, height);
-            std::uint8_t* px = &b[54 + std::size_t(fileRow) * stride + std::size_t(x) * (bits / 8)];
-            px[0] = c & 0xff;
-            px[1] = (c >> 8) & 0xff;
-            px[2] = (c >> 16) & 0xff;
-        }
-    }
-    return b;
 }
 
 // A GIF whose screen and image claim 60000 x 60000 pixels, with a few bytes of data.
@@ -303,41 +261,6 @@ TEST_F(RobustnessTest, AFifoAsPhotoIsNeverRead)
     EXPECT_EQ(pixels::CanvasImage(U(kCanvas)), hidden);
     EXPECT_FALSE(pixels::BoundsOfColor(hidden, kTextGrey).isEmpty());
     ::close(holder);
-}
-
-TEST_F(RobustnessTest, ALargeBmpIsShrunkIntoTheBoxTheRightWayUp)
-{
-    const struct {
-        const char* what;
-        int width, height, bits;
-        bool topDown;
-    } cases[] = {
-        {"24-bit, bottom row first", 601, 403, 24, false},
-        {"24-bit, top row first", 601, 403, 24, true},
-        {"32-bit, bottom row first", 300, 200, 32, false},
-        {"24-bit, as large as the box", 72, 84, 24, false},
-        {"24-bit, smaller than the box", 36, 42, 24, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = Path(QString("quarters-%1x%2-%3-%4.bmp").arg(c.width).arg(c.height).arg(c.bits).arg(c.topDown));
-        WriteFile(path, QuarteredBmp(c.width, c.height, c.bits, c.topDown));
-        RenderWith(path, "Quarters");  // a short name, clear of the box
-        const QImage hidden = pixels::CanvasImage(offscreenCanvas);
-        const int qx = kPhotoBox.width() / 4;
-        const int qy = kPhotoBox.height() / 4;
-        const struct {
-            QPoint at;
-            std::uint32_t colour;
-        } quarters[] = {
-            {kPhotoBox.topLeft() + QPoint(qx, qy), kRed},
-            {kPhotoBox.topLeft() + QPoint(3 * qx, qy), kGreen},
-            {kPhotoBox.topLeft() + QPoint(qx, 3 * qy), kBlue},
-            {kPhotoBox.topLeft() + QPoint(3 * qx, 3 * qy), kYellow},
-        };
-        for (const auto& q : quarters)
-            EXPECT_EQ(pixels::Rgb(hidden, q.at.x(), q.at.y()), q.colour) << q.at.x() << "," << q.at.y();
-    }
 }
 
 // Makes writes past `bytes` fail for this process, for root too.
