@@ -180,7 +180,8 @@ TEST(StartWindow, ClosingItEndsTheMessageLoopWhileAnotherWindowIsOpen)
     bool loopEndedByStartWindow = true;
     QTimer::singleShot(0, [startWindow] { rt::CloseWindow(startWindow); });
     // Should the loop go on, the other window is closed later and the loop ends that way.
-    QTimer::singleShot(3000, [&] {
+    QObject testScope;  // the timer dies with this test's locals
+    QTimer::singleShot(3000, &testScope, [&] {
         loopEndedByStartWindow = false;
         rt::CloseWindow(otherWindow);
         QCoreApplication::quit();

@@ -644,7 +644,8 @@ TEST_F(UpdateWindowTest, OpensModallyFromAPressAnywhereOnTheHintAndClosesWhileTh
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         bool modal = false;
         bool wasOpen = false;
-        QTimer::singleShot(300, [&] {
+        QObject pressScope;  // the timer dies with this press's locals
+        QTimer::singleShot(300, &pressScope, [&] {
             const rt::UnitRef update = rt::FindWindow(kWindow);
             wasOpen = static_cast<bool>(update);
             modal = update && QApplication::activeModalWidget() == rt::detail::WidgetOf(update);
