@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "song_face.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QStylePainter>
 
 namespace rt::detail {
@@ -133,6 +135,21 @@ void PushButtonWidget::focusOutEvent(QFocusEvent* e)
         setDown(false);
     }
     QPushButton::focusOutEvent(e);
+}
+
+DropDownListWidget::DropDownListWidget(QWidget* parent) : QComboBox(parent)
+{
+    // Items drawn as a list's, in the view's text and base colours; the
+    // styles' menu look takes the desktop's menu colours.
+    setItemDelegate(new QStyledItemDelegate(this));
+}
+
+void DropDownListWidget::showPopup()
+{
+    // The open list is a window of its own, which the style gives a menu's
+    // colours: the desktop's, a dark theme's light text on the list's white.
+    view()->window()->setPalette(palette());
+    QComboBox::showPopup();
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)

@@ -48,11 +48,13 @@ private:
 
 // A drop-down list that takes no typing, drawn as a text field in the list's
 // text and base colours beside its arrow button, the way the window's
-// platform draws one (Qt's styles draw it as a push button).
+// platform draws one (Qt's styles draw it as a push button). Its open list
+// is a plain list in the list's own colours too.
 class DropDownListWidget : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit DropDownListWidget(QWidget* parent);
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
