@@ -19,8 +19,8 @@
 #include <QTimer>
 
 #include <future>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace rt {
