@@ -1,5 +1,6 @@
 #include "program_entry.h"
 
+#include "chinese_font_notice.h"
 #include "companion_forms.h"
 #include "float_env.h"
 #include "main_window.h"
@@ -16,6 +17,8 @@ void ProgramEntry()
     RegisterCompanionForms();
     RegisterUpdateWindow();
     rt::LoadStartWindow(MainWindow());
+    // Told once the window shows, over the boxes it explains.
+    rt::PostToUserInterface(&NoticeMissingChineseFont);
     rt::RunMessageLoop();
     rt::ExitProgram(0);
 }

@@ -59,19 +59,34 @@ void PresentCanvas()
     rt::CopyCanvasTo(offscreenCanvas, MainWindowUnit(main_units::kCanvas));
 }
 
+namespace {
+
+void RunStep(const LayoutStep& step)
+{
+    switch (step.kind) {
+    case StepKind::DrawBackground: DrawBackground(); break;
+    case StepKind::DrawPhoto:
+        DrawPhoto(rt::GetContent(MainWindowUnit(main_units::kPhotoPathBox)), step.box);
+        break;
+    case StepKind::FramePhoto: FramePhoto(step.frame); break;
+    case StepKind::SetTextStyle: SetTextStyle(); break;
+    case StepKind::WriteField: WriteField(step); break;
+    case StepKind::PresentCanvas: PresentCanvas(); break;
+    case StepKind::OpenCompanionForm: OpenCompanionForm(step.companionForm); break;
+    }
+}
+
+}  // namespace
+
 void RunLayout(const TemplateLayout& layout)
 {
+    for (const LayoutStep& step : layout.steps) RunStep(step);
+}
+
+void RunLayoutBefore(const TemplateLayout& layout, StepKind stop)
+{
     for (const LayoutStep& step : layout.steps) {
-        switch (step.kind) {
-        case StepKind::DrawBackground: DrawBackground(); break;
-        case StepKind::DrawPhoto:
-            DrawPhoto(rt::GetContent(MainWindowUnit(main_units::kPhotoPathBox)), step.box);
-            break;
-        case StepKind::FramePhoto: FramePhoto(step.frame); break;
-        case StepKind::SetTextStyle: SetTextStyle(); break;
-        case StepKind::WriteField: WriteField(step); break;
-        case StepKind::PresentCanvas: PresentCanvas(); break;
-        case StepKind::OpenCompanionForm: OpenCompanionForm(step.companionForm); break;
-        }
+        if (step.kind == stop) return;
+        RunStep(step);
     }
 }

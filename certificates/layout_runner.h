@@ -5,5 +5,8 @@
 
 void RunLayout(const TemplateLayout& layout);
 
+// Runs the steps that come before the layout's first step of the given kind.
+void RunLayoutBefore(const TemplateLayout& layout, StepKind stop);
+
 // Copies the whole hidden canvas onto the main window's canvas.
 void PresentCanvas();

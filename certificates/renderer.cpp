@@ -9,6 +9,14 @@
 #include "template_catalogue.h"
 #include "windows.h"
 
+namespace {
+
+const CertificateTemplate* rendered = nullptr;
+
+}  // namespace
+
+const CertificateTemplate* RenderedTemplate() { return rendered; }
+
 void RenderCertificate()
 {
     rt::ClearCanvas(offscreenCanvas);
@@ -21,10 +29,20 @@ void RenderCertificate()
     if (!chosen) {
         // A category without a template (after every category pick): show the
         // cleared canvas, so that the screen and a save agree.
+        rendered = nullptr;
         PresentCanvas();
         return;
     }
 
+    rendered = chosen;
     currentPicture = rt::LoadPicture(BuiltInPicture(chosen->background));
     RunLayout(*chosen->layout);
+}
+
+void RenderBeforeCompanionForm(const CertificateTemplate& shown)
+{
+    rt::ClearCanvas(offscreenCanvas);
+    rendered = &shown;
+    currentPicture = rt::LoadPicture(BuiltInPicture(shown.background));
+    RunLayoutBefore(*shown.layout, StepKind::OpenCompanionForm);
 }

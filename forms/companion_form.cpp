@@ -49,22 +49,26 @@ rt::Text FieldText(const CompanionFormPlaces& form, const CompanionTextPlace& pl
     return {};
 }
 
-// Whether the main window's lists select the template whose layout opens this form.
-bool FormTemplateShown(const CompanionFormPlaces& form)
+// The template whose certificate the canvas shows, when its layout opens this
+// form. The canvas is asked, not the lists: a category pick empties the
+// template list and leaves the certificate shown.
+const CertificateTemplate* ShownFormTemplate(const CompanionFormPlaces& form)
 {
-    const int category = rt::GetCurrentIndex(MainWindowUnit(main_units::kCategoryList));
-    const int index = rt::GetCurrentIndex(MainWindowUnit(main_units::kTemplateList));
-    const CertificateTemplate* shown = FindTemplate(category, index);
-    if (!shown) return false;
+    const CertificateTemplate* shown = RenderedTemplate();
+    if (!shown) return nullptr;
     const LayoutStep* open = FindStep(*shown->layout, StepKind::OpenCompanionForm);
-    return open && open->companionForm == form.form;
+    return open && open->companionForm == form.form ? shown : nullptr;
 }
 
-// While the main window shows another template, its certificate stays as it
-// is: the form's state shows when its template is picked again.
+// While the canvas shows another template's certificate, that one stays as it
+// is: the form's state shows when its template is picked again. The main
+// window's boxes keep their state.
 void RedrawFormTemplate(const CompanionFormPlaces& form)
 {
-    if (FormTemplateShown(form)) RenderCertificate();
+    if (const CertificateTemplate* shown = ShownFormTemplate(form)) {
+        RenderBeforeCompanionForm(*shown);
+        DrawCompanionContents(form);
+    }
 }
 
 }  // namespace

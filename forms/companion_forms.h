@@ -4,8 +4,8 @@
 // onto the hidden certificate canvas.
 //
 // Loading a form that is already open (the same template rendered again: a
-// second pick, a sex pick, a photo chosen in the main window, or the form's
-// own 确定 and 清空) keeps the one window: the runtime brings it to the front
+// second pick, a sex pick, a photo chosen in the main window) keeps the one
+// window: the runtime brings it to the front
 // and raises its WindowCreated again. That is wanted here: the render has just
 // cleared the canvas and drawn the bare background, and the created handler
 // draws the form's current contents onto it and presents it, so the screen and
@@ -28,14 +28,14 @@ void OnMarriageFormCreated();
 void OnDivorceFormCreated();
 
 // "确定": the marriage and divorce forms' partner photos go onto the
-// certificate; when the main window shows the form's own template, it is
-// drawn afresh from the form's contents.
+// certificate; when the canvas shows the form's own certificate, it is drawn
+// afresh from the form's contents.
 void OnGameCardConfirmClicked();
 void OnMarriageConfirmClicked();
 void OnDivorceConfirmClicked();
 
 // "清空": empties every field of the form and takes the photos off; when the
-// main window shows the form's own template, it is drawn afresh (background,
+// canvas shows the form's own certificate, it is drawn afresh (background,
 // the now empty fields, the number).
 void OnGameCardClearClicked();
 void OnMarriageClearClicked();

@@ -2,6 +2,7 @@
 
 #include "canvas_widget.h"
 #include "picture_store.h"
+#include "song_face.h"
 #include "unit_registry.h"
 
 #include <QBuffer>
@@ -45,22 +46,24 @@ CanvasWidget* CanvasOf(UnitRef canvas) { return detail::WidgetAs<CanvasWidget>(c
 
 QColor ToColor(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xffffff)); }
 
+bool IsSongName(const std::string& name) { return name == "宋体" || name == "SimSun" || name.empty(); }
+
+int PixelSize(const detail::CanvasState& s) { return std::max(1, (s.fontSize * 96 + 36) / 72); }  // points at 96 DPI, rounded
+
 // The canvas font: "宋体" is drawn in an installed Song-style face.
 QFont CanvasFont(const detail::CanvasState& s)
 {
-    QFont font;
-    QStringList families;
-    if (s.fontName == "宋体" || s.fontName == "SimSun" || s.fontName.empty())
-        families = {"AR PL UMing CN", "AR PL UMing TW", "AR PL UMing HK", "AR PL New Sung", "Noto Serif CJK SC",
-                    "Noto Sans CJK SC", "WenQuanYi Zen Hei", "Droid Sans Fallback"};
-    else
-        families = {QString::fromStdString(s.fontName), "AR PL UMing CN", "Noto Sans CJK SC"};
-    font.setFamilies(families);
-    font.setPixelSize(std::max(1, (s.fontSize * 96 + 36) / 72));  // points at 96 DPI, rounded
-    font.setBold(s.fontBold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    QFont font = detail::SongFont(PixelSize(s), s.fontBold);
+    if (!IsSongName(s.fontName))
+        font.setFamilies(QStringList{QString::fromStdString(s.fontName)} + font.families());
     return font;
+}
+
+// Where the text's baseline lies below its top: for "宋体" where the layout's
+// face puts it, so that a taller face's glyphs still sit in the fields' blanks.
+int BaselineOffset(const detail::CanvasState& s, const QFont& font)
+{
+    return IsSongName(s.fontName) ? detail::SongAscent(PixelSize(s)) : QFontMetrics(font).ascent();
 }
 
 }  // namespace
@@ -108,8 +111,7 @@ void WriteTextAt(UnitRef canvas, int x, int y, std::string_view text)
     const QFont font = CanvasFont(c->state);
     p.setFont(font);
     p.setPen(ToColor(c->state.textColor));
-    const QFontMetrics metrics(font);
-    p.drawText(QPoint(x, y + metrics.ascent()),
+    p.drawText(QPoint(x, y + BaselineOffset(c->state, font)),
                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     c->update();
 }

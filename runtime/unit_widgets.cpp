@@ -2,11 +2,18 @@
 
 #include "built_in_pictures.h"
 #include "command_line.h"
+#include "song_face.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QStylePainter>
 
 namespace rt::detail {
@@ -56,6 +63,93 @@ void DropDownListWidget::paintEvent(QPaintEvent*)
     option.editable = false;  // the styles draw the current item's text only for a list without typing
     painter.setPen(palette().color(QPalette::Text));
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+WrappingLabelWidget::WrappingLabelWidget(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void WrappingLabelWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    const int pixelSize = QFontInfo(font()).pixelSize();
+    const int pitch = SongLineSpacing(pixelSize);
+    int top = area.top();
+    static const QRegularExpression lineBreak("\\r\\n|\\n|\\r");
+    for (const QString& paragraph : text().split(lineBreak)) {
+        QTextLayout layout(paragraph, font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(area.width());
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            p.drawText(QPoint(area.left(), top + pitch * i + SongAscent(pixelSize)),
+                       paragraph.mid(line.textStart(), line.textLength()));
+        }
+        top += pitch * std::max(1, layout.lineCount());  // an empty paragraph is an empty line
+    }
+}
+
+namespace {
+
+bool IsReturn(const QKeyEvent* e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+           (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+void PushButtonWidget::keyPressEvent(QKeyEvent* e)
+{
+    if (!IsReturn(e)) return QPushButton::keyPressEvent(e);
+    if (!e->isAutoRepeat()) {
+        returnDown_ = true;
+        setDown(true);
+    }
+    e->accept();
+}
+
+void PushButtonWidget::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!IsReturn(e)) return QPushButton::keyReleaseEvent(e);
+    e->accept();
+    if (e->isAutoRepeat() || !returnDown_) return;
+    // Clicked on the way up, like Space: a dialog the click opens gets no
+    // stray Return of this press.
+    returnDown_ = false;
+    setDown(false);
+    click();
+}
+
+void PushButtonWidget::focusOutEvent(QFocusEvent* e)
+{
+    if (returnDown_) {
+        returnDown_ = false;
+        setDown(false);
+    }
+    QPushButton::focusOutEvent(e);
+}
+
+DropDownListWidget::DropDownListWidget(QWidget* parent) : QComboBox(parent)
+{
+    // Items drawn as a list's, in the view's text and base colours; the
+    // styles' menu look takes the desktop's menu colours.
+    setItemDelegate(new QStyledItemDelegate(this));
+}
+
+void DropDownListWidget::showPopup()
+{
+    // The open list is a window of its own, which the style gives a menu's
+    // colours: the desktop's, a dark theme's light text on the list's white.
+    view()->window()->setPalette(palette());
+    QComboBox::showPopup();
 }
 
 ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -47,14 +48,45 @@ private:
 
 // A drop-down list that takes no typing, drawn as a text field in the list's
 // text and base colours beside its arrow button, the way the window's
-// platform draws one (Qt's styles draw it as a push button).
+// platform draws one (Qt's styles draw it as a push button). Its open list
+// is a plain list in the list's own colours too.
 class DropDownListWidget : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit DropDownListWidget(QWidget* parent);
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+};
+
+// A label whose text wraps. Its lines stand at the line pitch of the face the
+// window was laid out with, baselines where that face puts them, whichever
+// face draws them: every line stays level with the units beside it and within
+// the label's height.
+class WrappingLabelWidget : public QLabel {
+    Q_OBJECT
+public:
+    WrappingLabelWidget(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A push button that Return and Enter press while it has the focus, as Space
+// does: down while the key is down, clicked when it comes up.
+class PushButtonWidget : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool returnDown_ = false;
 };
 
 // A filled rectangle with a one-pixel outline.

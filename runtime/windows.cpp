@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "canvas_widget.h"
+#include "song_face.h"
 #include "unit_presses.h"
 #include "unit_registry.h"
 #include "unit_widgets.h"
@@ -13,10 +14,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace rt {
@@ -91,7 +95,8 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         return nullptr;
     case UnitKind::Label:
     case UnitKind::TransparentLabel: {
-        auto* label = new QLabel(ToQ(d.text), parent);
+        // Wrapped lines stand at the layout face's line pitch, whichever face draws them.
+        QLabel* label = d.looks.wordWrap ? new WrappingLabelWidget(ToQ(d.text), parent) : new QLabel(ToQ(d.text), parent);
         label->setWordWrap(d.looks.wordWrap);
         // A one-line label stands level with the text of the box beside it,
         // which sits in the middle of its height; lines that wrap start at the top.
@@ -119,7 +124,7 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::Button: {
-        auto* button = new QPushButton(ToQ(d.text), parent);
+        auto* button = new PushButtonWidget(ToQ(d.text), parent);
         QObject::connect(button, &QPushButton::clicked, button, [ref] { RaiseEvent(ref, Event::Clicked); });
         w = button;
         break;
@@ -181,16 +186,20 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
 }
 
 // The units' default font: a Song-style face at 12 pixels, in which the
-// designed label heights hold their lines. Drawn without smoothing, as the
-// window's platform draws that size: the glyphs' pixels are the text colour
-// itself (the title's white, the labels' black), not a blend of it.
-QFont DefaultUnitFont()
+// designed label heights hold their lines.
+QFont DefaultUnitFont() { return SongFont(12); }
+
+// The program's windows are designed in fixed light colours: they keep the
+// style's standard light palette whatever the desktop sets (a dark one would
+// draw the lists' labels and the boxes' disabled look in light text on the
+// units' white). The dialogs, not units, follow the desktop.
+const QPalette& LightPalette()
 {
-    QFont font;
-    font.setFamilies({"AR PL UMing CN", "AR PL UMing TW", "Noto Sans CJK SC", "WenQuanYi Zen Hei", "DejaVu Sans"});
-    font.setPixelSize(12);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    static const QPalette palette = [] {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        return fusion ? fusion->standardPalette() : QPalette(QColor(239, 239, 239));
+    }();
+    return palette;
 }
 
 bool AcceptsFocus(UnitKind kind)
@@ -220,6 +229,7 @@ UnitRef CreateWindow(const WindowDef& def)
     if (wd.looks.noBorder) flags |= Qt::FramelessWindowHint;
     window->setWindowFlags(flags);
     window->setWindowTitle(ToQ(wd.text));
+    window->setPalette(LightPalette());
     window->setFont(DefaultUnitFont());
     if (!wd.looks.icon.empty()) window->setWindowIcon(QIcon(BuiltInPixmap(wd.looks.icon)));
     window->move(wd.left, wd.top);

@@ -17,12 +17,14 @@
 #include "template_catalogue.h"
 #include "template_list.h"
 #include "text.h"
+#include "unit_registry.h"
 #include "user_actions.h"
 #include "windows.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -653,9 +655,8 @@ TEST_P(CompanionFormsTest, ClearEmptiesTheFieldsAndShowsTheBlankCertificate)
     ExpectBoxesDisabled(true);
 }
 
-// The main window's lists name the certificate shown and saved: a form's
-// button never draws its fields onto another template's certificate. The
-// form's state shows when its template is picked again.
+// A form's button never draws its fields onto another template's
+// certificate. The form's state shows when its template is picked again.
 TEST_P(CompanionFormsTest, ConfirmOrClearWhileAnotherTemplateIsShownLeavesThatCertificate)
 {
     struct Press {
@@ -685,6 +686,58 @@ TEST_P(CompanionFormsTest, ConfirmOrClearWhileAnotherTemplateIsShownLeavesThatCe
         const QImage expected = ExpectedCertificate(FormContents(), press.photos);
         EXPECT_EQ(pixels::DifferenceBounds(Drawn(), expected), QRect());
         EXPECT_EQ(pixels::DifferenceBounds(Shown(), expected), QRect());
+    }
+}
+
+// A category pick empties the template list and leaves the form's certificate
+// on the canvas: 确定 and 清空 still draw it afresh, pressed with the mouse or
+// with Return, and the boxes the pick enabled stay enabled. Once the canvas
+// shows something else (an edit after the pick clears it), they leave it.
+TEST_P(CompanionFormsTest, ConfirmAndClearAfterACategoryPickRedrawTheShownCertificate)
+{
+    enum class How { Click, Return };
+    struct Press {
+        const char* button;
+        How how;
+        bool photos;  // on the form's certificate afterwards
+        bool empties;
+    };
+    const Press presses[] = {
+        {"按钮1", How::Click, HasPhotos(), false},
+        {"按钮1", How::Return, HasPhotos(), false},
+        {"按钮2", How::Click, false, true},
+        {"按钮2", How::Return, false, true},
+    };
+    const auto press = [&](const Press& p) {
+        if (p.how == How::Click) return rt::ClickUnit(FormUnit(p.button));
+        QWidget* button = rt::detail::WidgetOf(FormUnit(p.button));
+        button->setFocus(Qt::TabFocusReason);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(button, &key);
+        }
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(std::string(p.button) + (p.how == How::Click ? " clicked" : " by Return"));
+        PickCompanionTemplate();
+        ASSERT_TRUE(Form());
+        PickCategory((GetParam().category + 1) % kCategoryCount);
+        ASSERT_EQ(rt::GetCurrentIndex(Unit("组合框2")), -1);
+        rt::TypeText(FormUnit(GetParam().places->writes.front().unit), "选后");
+
+        press(p);
+
+        const QImage expected = ExpectedCertificate(FormContents(), p.photos);
+        EXPECT_EQ(pixels::DifferenceBounds(Drawn(), expected), QRect()) << "what a save writes";
+        EXPECT_EQ(pixels::DifferenceBounds(Shown(), expected), QRect()) << "what the user sees";
+        EXPECT_EQ(rt::GetContent(FormUnit(GetParam().places->writes.front().unit)), p.empties ? "" : "选后");
+        ExpectBoxesDisabled(false);
+
+        rt::TypeText(Unit("编辑框2"), "清掉");  // renders the category without a template: the cleared canvas
+        const QImage cleared = Shown();
+        press(p);
+        EXPECT_EQ(pixels::DifferenceBounds(Shown(), cleared), QRect());
+        EXPECT_EQ(pixels::DifferenceBounds(Drawn(), cleared), QRect());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "canvas_globals.h"
 #include "clock.h"
 #include "command_line.h"
+#include "dark_palette.h"
 #include "dialogs.h"
 #include "files.h"
 #include "input_handlers.h"
@@ -22,6 +23,7 @@
 #include "user_actions.h"
 #include "windows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -606,6 +608,68 @@ TEST_F(MainWindowTest, TheDialogsShowTheKeptFolderTheOfferedNameAndEachFilterOnc
         EXPECT_EQ(offered.toStdString(), c.offered.toStdString());
         EXPECT_EQ(fileTypes.join('|').toStdString(), c.fileType.toStdString());
     }
+}
+
+TEST_F(MainWindowTest, ReturnOnTheFocusedMakeOrBrowseButtonOpensItsDialog)
+{
+    const struct {
+        std::string_view button;
+        int dialogType;  // 1 save, 0 open
+    } cases[] = {{kMakeButton, 1}, {kBrowseButton, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button));
+        std::vector<int> asked;
+        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+            asked.push_back(r.dialogType);
+            return std::nullopt;
+        });
+        W(c.button)->setFocus(Qt::TabFocusReason);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(W(c.button), &key);
+        }
+        EXPECT_EQ(asked, std::vector<int>{c.dialogType});
+    }
+}
+
+// The window is designed in fixed light colours: a dark desktop palette set
+// before it is made changes no pixel of it, nor of an open list.
+TEST(MainWindowOnADarkDesktop, LooksAsOnALightOne)
+{
+    const auto looks = [](const QPalette& desktop) {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(desktop);
+        std::vector<QImage> shown;
+        {
+            const std::uint16_t port = testsupport::LoopbackHttpServer::UnusedPort();
+            MainWindowSession session("http://127.0.0.1:" + std::to_string(port));
+            QWidget* window = rt::detail::WidgetOf(session.window);
+            QApplication::processEvents();
+            rt::TypeText(rt::FindUnit(session.window, kAgeBox), "25");
+            shown.push_back(Grabbed(window));
+            rt::SetDisabled(rt::FindUnit(session.window, kNameBox), true);
+            rt::SetDisabled(rt::FindUnit(session.window, kAgeBox), true);
+            shown.push_back(Grabbed(window));
+            auto* list = rt::detail::WidgetAs<QComboBox>(rt::FindUnit(session.window, kCategoryList));
+            list->showPopup();
+            QApplication::processEvents();
+            shown.push_back(Grabbed(list->view()->window()));
+            list->hidePopup();
+        }
+        QApplication::setPalette(before);
+        return shown;
+    };
+    const std::vector<QImage> light = looks(QApplication::palette());
+    const std::vector<QImage> dark = looks(testsupport::DarkDesktopPalette());
+    ASSERT_EQ(light.size(), dark.size());
+    const char* what[] = {"as created", "boxes disabled", "the category list open"};
+    for (std::size_t i = 0; i < light.size(); ++i) {
+        ASSERT_EQ(light[i].size(), dark[i].size()) << what[i];
+        EXPECT_EQ(pixels::DifferenceBounds(light[i], dark[i]), QRect()) << what[i];
+    }
+    // And light is what the window is designed in: the open list's items
+    // are dark text on a light ground.
+    EXPECT_GT(qGray(ColoursIn(dark[2], dark[2].rect()).front()), 200);
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimisesTheWindow)

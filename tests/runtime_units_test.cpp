@@ -2,11 +2,16 @@
 // cloned canvases and re-loading an open window.
 
 #include "canvas.h"
+#include "dialogs.h"
+#include "modal_answer.h"
 #include "program.h"
+#include "unit_registry.h"
 #include "user_actions.h"
 #include "windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -22,6 +27,7 @@ void OnTargetChanged() { calls.push_back("target-content"); }
 void OnListOwn() { calls.push_back("list-own"); }
 void OnListTarget() { calls.push_back("list-target"); }
 void OnCreated() { calls.push_back("created"); }
+void OnButtonClicked() { calls.push_back("clicked"); }
 void OnPressed(int x, int y, int) { calls.push_back("pressed " + std::to_string(x) + "," + std::to_string(y)); }
 
 const rt::WindowDef& TestWindow()
@@ -43,6 +49,8 @@ const rt::WindowDef& TestWindow()
          .height = 20, .items = {"a", "b", "c"}, .events = {{Event::ItemSelected, &OnListOwn}}},
         {.name = "targetList", .kind = UnitKind::ComboBox, .parent = "UnitsTestWindow", .left = 120, .top = 30,
          .width = 100, .height = 20, .items = {"x"}, .events = {{Event::ItemSelected, &OnListTarget}}},
+        {.name = "button", .kind = UnitKind::Button, .parent = "UnitsTestWindow", .left = 0, .top = 120, .width = 60,
+         .height = 22, .tabStop = true, .text = "确定", .events = {{Event::Clicked, &OnButtonClicked}}},
         {.name = "canvas", .kind = UnitKind::Canvas, .parent = "panel", .left = 5, .top = 5, .width = 50, .height = 40,
          .looks = {.backColor = 0xffffff}},
         {.name = "panel", .kind = UnitKind::ShapeBox, .parent = "UnitsTestWindow", .left = 120, .top = 60,
@@ -119,6 +127,67 @@ TEST_F(UnitsTest, DisabledUnitsTakeNoInput)
     rt::TypeText(U("target"), "ignored");
     EXPECT_EQ(rt::GetContent(U("target")), "");
     EXPECT_TRUE(calls.empty());
+}
+
+struct KeyStroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int repeats = 0;  // auto-repeated presses and releases while the key is held
+};
+
+void Stroke(QWidget* w, const KeyStroke& k)
+{
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+    QApplication::sendEvent(w, &press);
+    for (int i = 0; i < k.repeats; ++i) {
+        QKeyEvent upAgain(QEvent::KeyRelease, k.key, k.modifiers, QString(), true);
+        QApplication::sendEvent(w, &upAgain);
+        QKeyEvent downAgain(QEvent::KeyPress, k.key, k.modifiers, QString(), true);
+        QApplication::sendEvent(w, &downAgain);
+    }
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers);
+    QApplication::sendEvent(w, &release);
+}
+
+TEST_F(UnitsTest, ReturnEnterAndSpacePressAFocusedButtonOnceOtherKeysDoNot)
+{
+    const struct {
+        const char* label;
+        KeyStroke stroke;
+        bool disabled;
+        int clicks;
+    } cases[] = {
+        {"Return", {Qt::Key_Return}, false, 1},
+        {"Enter on the keypad", {Qt::Key_Enter, Qt::KeypadModifier}, false, 1},
+        {"Space", {Qt::Key_Space}, false, 1},
+        {"Return held down", {Qt::Key_Return, Qt::NoModifier, 3}, false, 1},
+        {"Shift+Return", {Qt::Key_Return, Qt::ShiftModifier}, false, 0},
+        {"Escape", {Qt::Key_Escape}, false, 0},
+        {"Return on a disabled button", {Qt::Key_Return}, true, 0},
+    };
+    QWidget* button = rt::detail::WidgetOf(U("button"));
+    button->setFocus(Qt::TabFocusReason);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        calls.clear();
+        rt::SetDisabled(U("button"), c.disabled);
+        Stroke(button, c.stroke);
+        EXPECT_EQ(calls, std::vector<std::string>(static_cast<std::size_t>(c.clicks), "clicked"));
+        EXPECT_FALSE(static_cast<QAbstractButton*>(button)->isDown()) << "up again";
+    }
+}
+
+TEST_F(UnitsTest, ReturnInAMessageBoxStillPressesItsDefaultButton)
+{
+    bool answered = false;
+    testsupport::AnswerNextModal([&](QWidget* box) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        answered = !box->isVisible();
+        if (!answered) box->close();
+    });
+    rt::ShowMessageBox("x", 0x40, "提示");
+    EXPECT_TRUE(answered) << "Return closed the box through its OK button";
 }
 
 TEST_F(UnitsTest, LeftButtonPressGivesItsPosition)
