@@ -1,13 +1,20 @@
 #pragma once
-// What each certificate says and how it is dressed: one row per template.
+// The card table: one row per certificate, naming the design that draws its
+// background and the words and colours it is dressed in.
 
-#include "card_kit.h"
+#include "kit/patterns.h"
 
 #include <string_view>
 
-struct CardText {
+class QPainter;
+struct Card;
+
+using Design = void (*)(QPainter& p, const Card& c);
+
+struct CardRow {
     int category;
     int index;
+    Design design;
     std::string_view subtitle;  // a Latin line under the title
     std::string_view issuer;
     std::string_view sentence;  // follows the blank for the second name
@@ -18,5 +25,5 @@ struct CardText {
     kit::Pattern pattern;
 };
 
-// The row of template c.t; every template has one.
-const CardText& CardTextOf(int category, int index);
+// The row of template category.index; every template has one.
+const CardRow& CardRowOf(int category, int index);
