@@ -19,8 +19,8 @@ struct CardRow {
     std::string_view issuer;
     std::string_view sentence;  // follows the blank for the second name
     std::string_view validity;
-    std::string_view motif;     // the emblem's glyph
-    unsigned primary;           // 0xRRGGBB
+    std::string_view motif;  // the emblem's glyph
+    unsigned primary;        // 0xRRGGBB
     unsigned accent;
     kit::Pattern pattern;
 };

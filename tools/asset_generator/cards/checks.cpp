@@ -43,15 +43,33 @@ std::vector<FieldText> FieldTexts(const CertificateTemplate& t)
         }
         if (s.kind != StepKind::WriteField) continue;
         switch (s.source) {
-        case FieldSource::Name: add(s.x, s.y, "欧阳小明"); break;
-        case FieldSource::Sex: add(s.x, s.y, "保密"); break;
-        case FieldSource::Age: add(s.x, s.y, "100"); break;
-        case FieldSource::IssueNumber: add(s.x, s.y, Q(kIssueNumber)); break;
-        case FieldSource::MemberNumber: add(s.x, s.y, Q(kMemberNumber)); break;
-        case FieldSource::Office: add(s.x, s.y, Q(kOfficeText)); break;
-        case FieldSource::Year: add(s.x, s.y, "2026"); break;
-        case FieldSource::Month: add(s.x, s.y, "12"); break;
-        case FieldSource::Day: add(s.x, s.y, "28"); break;
+        case FieldSource::Name:
+            add(s.x, s.y, "欧阳小明");
+            break;
+        case FieldSource::Sex:
+            add(s.x, s.y, "保密");
+            break;
+        case FieldSource::Age:
+            add(s.x, s.y, "100");
+            break;
+        case FieldSource::IssueNumber:
+            add(s.x, s.y, Q(kIssueNumber));
+            break;
+        case FieldSource::MemberNumber:
+            add(s.x, s.y, Q(kMemberNumber));
+            break;
+        case FieldSource::Office:
+            add(s.x, s.y, Q(kOfficeText));
+            break;
+        case FieldSource::Year:
+            add(s.x, s.y, "2026");
+            break;
+        case FieldSource::Month:
+            add(s.x, s.y, "12");
+            break;
+        case FieldSource::Day:
+            add(s.x, s.y, "28");
+            break;
         }
     }
     return out;
@@ -64,8 +82,7 @@ QImage FillSample(const QImage& background, const CertificateTemplate& t, const 
     QPainter p(&canvas);
     p.drawImage(0, 0, background);
     for (const LayoutStep& s : t.layout->steps) {
-        if (s.kind == StepKind::DrawPhoto)
-            p.drawImage(QRect(s.box.left, s.box.top, s.box.width, s.box.height), photo);
+        if (s.kind == StepKind::DrawPhoto) p.drawImage(QRect(s.box.left, s.box.top, s.box.width, s.box.height), photo);
         if (s.kind == StepKind::FramePhoto) {
             p.setPen(Qt::black);
             p.drawRect(QRect(s.frame.left, s.frame.top, s.frame.right - s.frame.left, s.frame.bottom - s.frame.top));
@@ -74,7 +91,8 @@ QImage FillSample(const QImage& background, const CertificateTemplate& t, const 
             for (const CompanionPhotoPlace& ph : FindCompanionPlaces(s.companionForm)->photos) {
                 p.drawImage(QRect(ph.left, ph.top, ph.width, ph.height), photo);
                 p.setPen(Qt::black);
-                p.drawRect(QRect(ph.frameLeft, ph.frameTop, ph.frameRight - ph.frameLeft, ph.frameBottom - ph.frameTop));
+                p.drawRect(
+                    QRect(ph.frameLeft, ph.frameTop, ph.frameRight - ph.frameLeft, ph.frameBottom - ph.frameTop));
             }
     }
     QFont f("AR PL UMing CN");
@@ -92,16 +110,24 @@ QStringList CheckBlanks(const QImage& background, const CertificateTemplate& t)
 {
     QStringList problems;
     for (const FieldText& ft : FieldTexts(t)) {
-        const QRect r = ft.rect.intersected(QRect(0, 0, background.width(), std::min(background.height(), kCanvasHeight)));
+        const QRect r = ft.rect.intersected(
+            QRect(0, 0, background.width(), std::min(background.height(), kCanvasHeight)));
         int darkest = 255;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) darkest = std::min(darkest, qGray(background.pixel(x, y)));
         if (darkest < 150)
             problems << QString("%1.%2: blank at %3,%4 too dark (%5)")
-                            .arg(t.category).arg(t.index).arg(ft.rect.left()).arg(ft.rect.top()).arg(darkest);
+                            .arg(t.category)
+                            .arg(t.index)
+                            .arg(ft.rect.left())
+                            .arg(ft.rect.top())
+                            .arg(darkest);
         if (ft.rect.right() >= background.width())
-            problems << QString("%1.%2: field at %3,%4 runs past the picture").arg(t.category).arg(t.index)
-                            .arg(ft.rect.left()).arg(ft.rect.top());
+            problems << QString("%1.%2: field at %3,%4 runs past the picture")
+                            .arg(t.category)
+                            .arg(t.index)
+                            .arg(ft.rect.left())
+                            .arg(ft.rect.top());
     }
     return problems;
 }

@@ -26,7 +26,10 @@ QString CategoryOf(const CertificateTemplate& t)
     return Q(TemplateCatalogue[static_cast<std::size_t>(t.category)].name);
 }
 
-bool IsWideGlyph(const QString& s) { return !s.isEmpty() && s[0].unicode() >= 0x4e00; }
+bool IsWideGlyph(const QString& s)
+{
+    return !s.isEmpty() && s[0].unicode() >= 0x4e00;
+}
 
 void PaperGround(QPainter& p, const Card& c, QColor paper)
 {
@@ -51,8 +54,8 @@ void EmblemGlyph(QPainter& p, const QString& glyph, QPointF centre, double size,
     kit::Emblem(p, glyph, centre, size, IsWideGlyph(glyph) ? Face::Kai : Face::Symbol, top, bottom, outline);
 }
 
-void Medallion(QPainter& p, QPointF centre, double r, QColor fill, QColor ring, const QString& glyph, QColor glyphColour,
-               std::uint32_t seed)
+void Medallion(QPainter& p, QPointF centre, double r, QColor fill, QColor ring, const QString& glyph,
+               QColor glyphColour, std::uint32_t seed)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -106,8 +109,8 @@ int Sentence(QPainter& p, const QString& opening, QPoint blank, int blankWidth, 
     return kit::FlowText(p, rest, blank.x() + blankWidth + 4, left, right, blank.y(), step, font, ink, maxLines);
 }
 
-void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const QString& numberLabel,
-                   const QFont& font, QColor ink, QColor rule)
+void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const QString& numberLabel, const QFont& font,
+                   QColor ink, QColor rule)
 {
     if (c.at.year) {
         kit::LabelBefore(p, dateLabel, LabelEnd(dateLabel, *c.at.year), c.at.year->y(), font, ink);

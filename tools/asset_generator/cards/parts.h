@@ -34,8 +34,8 @@ void EmblemGlyph(QPainter& p, const QString& glyph, QPointF centre, double size,
                  QColor outline);
 
 // A round medallion with the motif.
-void Medallion(QPainter& p, QPointF centre, double r, QColor fill, QColor ring, const QString& glyph, QColor glyphColour,
-               std::uint32_t seed);
+void Medallion(QPainter& p, QPointF centre, double r, QColor fill, QColor ring, const QString& glyph,
+               QColor glyphColour, std::uint32_t seed);
 
 // Corner marks `gap` pixels outside a photo box.
 void Corners(QPainter& p, const QRect& box, int gap, int len, QColor colour);
@@ -54,8 +54,8 @@ int Sentence(QPainter& p, const QString& opening, QPoint blank, int blankWidth, 
              int right, int step, int maxLines, const QFont& font, QColor ink, QColor rule);
 
 // The date's label and dotted line, and the number's labelled blank.
-void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const QString& numberLabel,
-                   const QFont& font, QColor ink, QColor rule);
+void DateAndNumber(QPainter& p, const Card& c, const QString& dateLabel, const QString& numberLabel, const QFont& font,
+                   QColor ink, QColor rule);
 
 // The issuer's name under its caption with the seal at its end: the seal's
 // ring only touches the name's last character, so the name stays legible.

@@ -14,8 +14,8 @@ void PhotoPlaceholder(QPainter& p, const QRect& box, int ring = 3, QColor ringCo
 
 // A round official seal: ring, text along the upper arc, a star or a
 // character in the middle and a line of text below.
-void Seal(QPainter& p, QPointF centre, double radius, QColor colour, const QString& arcText,
-          const QString& middle, const QString& bottom, double rotationDegrees = -12);
+void Seal(QPainter& p, QPointF centre, double radius, QColor colour, const QString& arcText, const QString& middle,
+          const QString& bottom, double rotationDegrees = -12);
 // A square seal with two to four characters.
 void SquareSeal(QPainter& p, QPointF centre, double size, QColor colour, const QString& text);
 

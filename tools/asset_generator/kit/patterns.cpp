@@ -70,7 +70,8 @@ void FillPattern(QPainter& p, const QRectF& r, Pattern pattern, QColor colour, s
         p.setBrush(colour);
         QPainterPath path;
         for (int i = 0; i < static_cast<int>(r.width() * r.height() / 500); ++i)
-            Heart(path, QPointF(rnd.Uniform(r.left(), r.right()), rnd.Uniform(r.top(), r.bottom())), rnd.Uniform(6, 15));
+            Heart(path, QPointF(rnd.Uniform(r.left(), r.right()), rnd.Uniform(r.top(), r.bottom())),
+                  rnd.Uniform(6, 15));
         p.drawPath(path);
         break;
     }
@@ -90,7 +91,9 @@ void FillPattern(QPainter& p, const QRectF& r, Pattern pattern, QColor colour, s
             for (int col = 0; r.left() + col * s * 1.732 < r.right() + s; ++col) {
                 const QPointF c(r.left() + col * s * 1.732 + (row % 2) * s * 0.866, r.top() + row * s * 1.5);
                 QPolygonF hex;
-                for (int k = 0; k < 6; ++k) hex << QPointF(c.x() + s * std::cos(kPi / 6 + k * kPi / 3), c.y() + s * std::sin(kPi / 6 + k * kPi / 3));
+                for (int k = 0; k < 6; ++k)
+                    hex << QPointF(c.x() + s * std::cos(kPi / 6 + k * kPi / 3),
+                                   c.y() + s * std::sin(kPi / 6 + k * kPi / 3));
                 p.drawPolygon(hex);
             }
         break;
@@ -143,7 +146,8 @@ void FillPattern(QPainter& p, const QRectF& r, Pattern pattern, QColor colour, s
         p.setPen(colour);
         const QString notes[] = {"♪", "♫", "♩", "♬"};
         for (int i = 0; i < static_cast<int>(r.width() * r.height() / 700); ++i)
-            p.drawText(QPointF(rnd.Uniform(r.left(), r.right()), rnd.Uniform(r.top(), r.bottom() + 10)), notes[rnd.Next() % 4]);
+            p.drawText(QPointF(rnd.Uniform(r.left(), r.right()), rnd.Uniform(r.top(), r.bottom() + 10)),
+                       notes[rnd.Next() % 4]);
         break;
     }
     case Pattern::Flowers:
@@ -191,7 +195,8 @@ void FillPattern(QPainter& p, const QRectF& r, Pattern pattern, QColor colour, s
         for (double y = r.top(); y < r.bottom() + 8; y += 10) {
             QPainterPath path;
             path.moveTo(r.left(), y);
-            for (double x = r.left(); x < r.right() + 8; x += 8) path.lineTo(x + 4, y + (static_cast<int>((x - r.left()) / 8) % 2 ? -3 : 3));
+            for (double x = r.left(); x < r.right() + 8; x += 8)
+                path.lineTo(x + 4, y + (static_cast<int>((x - r.left()) / 8) % 2 ? -3 : 3));
             p.drawPath(path);
         }
         break;
@@ -209,7 +214,8 @@ void FillPattern(QPainter& p, const QRectF& r, Pattern pattern, QColor colour, s
         p.setPen(Qt::NoPen);
         for (int i = 0; i < static_cast<int>(r.width() * r.height() / 250); ++i) {
             QColor c = colour;
-            c.setHsv((colour.hsvHue() + static_cast<int>(rnd.Next() % 300)) % 360, colour.hsvSaturation(), colour.value(), colour.alpha());
+            c.setHsv((colour.hsvHue() + static_cast<int>(rnd.Next() % 300)) % 360, colour.hsvSaturation(),
+                     colour.value(), colour.alpha());
             p.setBrush(c);
             p.save();
             p.translate(rnd.Uniform(r.left(), r.right()), rnd.Uniform(r.top(), r.bottom()));

@@ -11,8 +11,26 @@ namespace kit {
 
 // Ground patterns over a rectangle, drawn with the given colour.
 enum class Pattern {
-    Waves, Dots, Stripes, Hearts, Stars, Hexagons, Bubbles, Checks, Rays, Scales, Clouds, Grid, Notes, Flowers,
-    Leaves, Bricks, Diamonds, Zigzag, Circuits, Confetti,
+    Waves,
+    Dots,
+    Stripes,
+    Hearts,
+    Stars,
+    Hexagons,
+    Bubbles,
+    Checks,
+    Rays,
+    Scales,
+    Clouds,
+    Grid,
+    Notes,
+    Flowers,
+    Leaves,
+    Bricks,
+    Diamonds,
+    Zigzag,
+    Circuits,
+    Confetti,
 };
 void FillPattern(QPainter& p, const QRectF& r, Pattern pattern, QColor colour, std::uint32_t seed);
 

@@ -14,20 +14,30 @@ namespace {
 const char* FamilyOf(Face face)
 {
     switch (face) {
-    case Face::Ming: return "AR PL UMing CN";
-    case Face::Kai: return "AR PL UKai CN";
-    case Face::Sans: return "Droid Sans Fallback";
-    case Face::Serif: return "C059";
-    case Face::Script: return "Z003";
-    case Face::Gothic: return "URW Gothic";
-    case Face::Symbol: return "DejaVu Sans";
+    case Face::Ming:
+        return "AR PL UMing CN";
+    case Face::Kai:
+        return "AR PL UKai CN";
+    case Face::Sans:
+        return "Droid Sans Fallback";
+    case Face::Serif:
+        return "C059";
+    case Face::Script:
+        return "Z003";
+    case Face::Gothic:
+        return "URW Gothic";
+    case Face::Symbol:
+        return "DejaVu Sans";
     }
     return "AR PL UMing CN";
 }
 
 }  // namespace
 
-bool IsWide(QChar c) { return c.unicode() >= 0x2e80; }
+bool IsWide(QChar c)
+{
+    return c.unicode() >= 0x2e80;
+}
 
 QFont Font(Face face, double pixelSize, bool bold)
 {

@@ -29,8 +29,7 @@ void design::Agent(QPainter& p, const Card& c)
     kit::OutlinedText(p, c.title, QRectF(92, 24, 290, 44), kit::Font(Face::Kai, 36, true), gold, Qt::black, 2);
     kit::CentredText(p, "ROYAL SECRET SERVICE  ·  " + Q(c.row.issuer), QRectF(92, 74, 290, 16),
                      kit::Font(Face::Gothic, 11, true), QColor(0xdd, 0xe6, 0xf5));
-    kit::CentredText(p, "FOR YOUR EYES ONLY", QRectF(92, 96, 290, 14), kit::Font(Face::Gothic, 10),
-                     Alpha(gold, 200));
+    kit::CentredText(p, "FOR YOUR EYES ONLY", QRectF(92, 96, 290, 14), kit::Font(Face::Gothic, 10), Alpha(gold, 200));
 
     // The body: a light plate with the photo and the three fields.
     const QRectF plate(14, 128, c.w - 28, c.h - 142);

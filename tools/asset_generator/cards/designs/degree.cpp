@@ -82,7 +82,8 @@ void OpenBook(QPainter& p, QPointF centre, double w, QColor cover, QColor pages)
         leaf.cubicTo(centre + QPointF(side * w * 0.2, -w * 0.12), centre + QPointF(side * w * 0.4, -w * 0.12),
                      centre + QPointF(side * w * 0.5, -w * 0.04));
         leaf.lineTo(centre + QPointF(side * w * 0.5, w * 0.3));
-        leaf.cubicTo(centre + QPointF(side * w * 0.4, w * 0.22), centre + QPointF(side * w * 0.2, w * 0.22), centre + QPointF(0, w * 0.34));
+        leaf.cubicTo(centre + QPointF(side * w * 0.4, w * 0.22), centre + QPointF(side * w * 0.2, w * 0.22),
+                     centre + QPointF(0, w * 0.34));
         leaf.closeSubpath();
         p.setPen(QPen(cover, 2));
         p.setBrush(pages);
@@ -107,7 +108,8 @@ void OrnamentFrame(QPainter& p, const Card& c, QColor colour)
     p.drawRect(QRectF(11.5, 11.5, c.w - 23, c.vh - 23));
     p.drawRect(QRectF(15.5, 15.5, c.w - 31, c.vh - 31));
     p.restore();
-    for (QPointF corner : {QPointF(16, 16), QPointF(c.w - 16, 16), QPointF(16, c.vh - 16), QPointF(c.w - 16, c.vh - 16)})
+    for (QPointF corner :
+         {QPointF(16, 16), QPointF(c.w - 16, 16), QPointF(16, c.vh - 16), QPointF(c.w - 16, c.vh - 16)})
         kit::Rosette(p, corner, 3, 12, 5, colour, 0.7, 3);
     kit::GuillocheBand(p, QRectF(60, 8, c.w - 120, 6), Alpha(colour, 160), 2, 30, 0);
     kit::GuillocheBand(p, QRectF(60, c.vh - 14, c.w - 120, 6), Alpha(colour, 160), 2, 30, 1);
@@ -123,7 +125,8 @@ void design::Degree(QPainter& p, const Card& c)
     PaperGround(p, c, paper);
     const QColor frame = kit::Mix(c.primary, Qt::white, 0.1);
     if (i % 2 == 0) {
-        kit::GuillocheBorder(p, QRectF(2, 2, c.w - 4, c.vh - 4), 10, kit::Mix(c.accent, c.primary, 0.45), 6, 30 + i * 4);
+        kit::GuillocheBorder(p, QRectF(2, 2, c.w - 4, c.vh - 4), 10, kit::Mix(c.accent, c.primary, 0.45), 6,
+                             30 + i * 4);
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(frame, 1.6));
@@ -159,12 +162,11 @@ void design::Degree(QPainter& p, const Card& c)
                     Alpha(Qt::white, 200));
         break;
     }
-    kit::CentredText(p, Q(c.row.issuer).toUpper(), QRectF(cx - 105, 112, 210, 14),
-                     kit::Font(Face::Serif, 11, true), c.primary);
+    kit::CentredText(p, Q(c.row.issuer).toUpper(), QRectF(cx - 105, 112, 210, 14), kit::Font(Face::Serif, 11, true),
+                     c.primary);
     const Face titleFace = i % 3 == 0 ? Face::Ming : i % 3 == 1 ? Face::Kai : Face::Sans;
     // The title ends well left of the sentence's opening words on its line.
-    kit::OutlinedText(p, c.title, QRectF(cx - 104, 130, 200, 40), kit::Font(titleFace, 30, true), c.primary,
-                      paper, 0);
+    kit::OutlinedText(p, c.title, QRectF(cx - 104, 130, 200, 40), kit::Font(titleFace, 30, true), c.primary, paper, 0);
     kit::CentredText(p, Q(c.row.subtitle), QRectF(cx - 108, 172, 216, 30), kit::Font(Face::Script, 24),
                      kit::Mix(c.primary, Qt::black, 0.2));
     if (i % 3 == 1)
@@ -173,8 +175,8 @@ void design::Degree(QPainter& p, const Card& c)
         RibbonSeal(p, QPointF(cx - 40, c.vh - 70), 24, i % 3 == 0 ? QColor(0xb0, 0x1e, 0x23) : QColor(0xc0, 0x92, 0x1a),
                    "SEAL");
     // The president's signature.
-    const char* signatures[] = {"Prof. N. Somebody", "Dr. I. M. Dreaming", "Sir Bluffington", "Prof. A. Heart",
-                                "Dean R. Hotair", "Prof. P. Player"};
+    const char* signatures[] = {"Prof. N. Somebody", "Dr. I. M. Dreaming", "Sir Bluffington",
+                                "Prof. A. Heart",    "Dean R. Hotair",     "Prof. P. Player"};
     kit::CentredText(p, signatures[i % 6], QRectF(cx - 10, c.vh - 70, 120, 22), kit::Font(Face::Script, 18),
                      QColor(0x22, 0x33, 0x66));
     p.save();

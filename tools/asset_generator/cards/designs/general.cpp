@@ -23,15 +23,24 @@ enum class Border { Double, Lace, ThickThin, Guilloche, Dashed, Hearts, Hazard, 
 Border BorderOf(int category)
 {
     switch (category) {
-    case 0: return Border::Double;
-    case 1: return Border::Lace;
-    case 2: return Border::ThickThin;
-    case 3: return Border::Hearts;
-    case 4: return Border::Guilloche;
-    case 5: return Border::Dashed;
-    case 6: return Border::Hazard;
-    case 7: return Border::Fine;
-    default: return Border::Plain;
+    case 0:
+        return Border::Double;
+    case 1:
+        return Border::Lace;
+    case 2:
+        return Border::ThickThin;
+    case 3:
+        return Border::Hearts;
+    case 4:
+        return Border::Guilloche;
+    case 5:
+        return Border::Dashed;
+    case 6:
+        return Border::Hazard;
+    case 7:
+        return Border::Fine;
+    default:
+        return Border::Plain;
     }
 }
 
@@ -74,7 +83,8 @@ void DrawBorder(QPainter& p, const Card& c, Border b)
         p.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 6, 6);
         p.restore();
         p.save();
-        for (QPointF corner : {QPointF(14, 14), QPointF(c.w - 14, 14), QPointF(14, c.vh - 14), QPointF(c.w - 14, c.vh - 14)})
+        for (QPointF corner :
+             {QPointF(14, 14), QPointF(c.w - 14, 14), QPointF(14, c.vh - 14), QPointF(c.w - 14, c.vh - 14)})
             EmblemGlyph(p, "♥", corner, 14, c.primary, kit::Mix(c.primary, Qt::black, 0.2), Qt::transparent);
         break;
     }
@@ -183,8 +193,7 @@ void LeftPanel(QPainter& p, const Card& c, int style)
     kit::OutlinedText(p, c.title, QRectF(cx - 104, 120, 208, 50), kit::Font(titleFace, 40, true),
                       lightPanel ? c.primary : QColor(Qt::white),
                       lightPanel ? QColor(Qt::white) : kit::Mix(c.primary, Qt::black, 0.4), 3);
-    kit::CentredText(p, Q(c.row.subtitle), QRectF(cx - 104, 172, 208, 16), kit::Font(Face::Serif, 12, false),
-                     onPanel);
+    kit::CentredText(p, Q(c.row.subtitle), QRectF(cx - 104, 172, 208, 16), kit::Font(Face::Serif, 12, false), onPanel);
     p.save();
     p.setPen(QPen(Alpha(onPanel, 150), 0.8));
     p.drawLine(QPointF(cx - 70, 194), QPointF(cx + 70, 194));
@@ -292,7 +301,8 @@ void LeftBigEmblem(QPainter& p, const Card& c)
     p.restore();
     EmblemGlyph(p, Q(c.row.motif), QPointF(122, 70), 78, kit::Mix(c.accent, Qt::white, 0.3), c.accent,
                 Alpha(Qt::black, 90));
-    kit::CentredText(p, CategoryOf(c.t), QRectF(16, 14, 80, 14), kit::Font(Face::Ming, 10, true), Alpha(Qt::white, 220));
+    kit::CentredText(p, CategoryOf(c.t), QRectF(16, 14, 80, 14), kit::Font(Face::Ming, 10, true),
+                     Alpha(Qt::white, 220));
     kit::OutlinedText(p, c.title, QRectF(14, 148, 216, 46), kit::Font(Face::Sans, 36, true), c.primary, Qt::white, 0);
     kit::CentredText(p, Q(c.row.subtitle), QRectF(14, 194, 216, 14), kit::Font(Face::Gothic, 11, true), c.Ink());
     kit::GuillocheBand(p, QRectF(30, 212, 184, 10), Alpha(c.primary, 120), 3, 8, 0.3);
@@ -320,16 +330,24 @@ void design::General(QPainter& p, const Card& c)
                    kit::Font(IsWideGlyph(Q(c.row.motif)) ? Face::Kai : Face::Symbol, 130), Alpha(c.primary, 20), -8);
 
     switch (style) {
-    case 5: LeftVertical(p, c); break;
-    case 6: LeftBanner(p, c); break;
-    case 7: LeftBigEmblem(p, c); break;
-    default: LeftPanel(p, c, style); break;
+    case 5:
+        LeftVertical(p, c);
+        break;
+    case 6:
+        LeftBanner(p, c);
+        break;
+    case 7:
+        LeftBigEmblem(p, c);
+        break;
+    default:
+        LeftPanel(p, c, style);
+        break;
     }
 
     // Right panel head line.
-    const char* heads[] = {"持证人信息  HOLDER", "美眉档案  PROFILE", "男生档案  PROFILE", "爱情档案  LOVE FILE",
-                           "荣誉档案  HONOURS", "生活档案  PROFILE", "社会档案  RECORD", "执业信息  LICENSEE",
-                           "成员信息  MEMBER"};
+    const char* heads[] = {"持证人信息  HOLDER",  "美眉档案  PROFILE",  "男生档案  PROFILE",
+                           "爱情档案  LOVE FILE", "荣誉档案  HONOURS",  "生活档案  PROFILE",
+                           "社会档案  RECORD",    "执业信息  LICENSEE", "成员信息  MEMBER"};
     kit::TextOnLine(p, heads[std::clamp(c.t.category, 0, 8)], 256, 17, kit::Font(Face::Ming, 10, true),
                     Alpha(c.primary, 200));
     p.save();

@@ -12,7 +12,8 @@ void design::Graduation(QPainter& p, const Card& c)
 {
     const QColor paper = kit::Mix(QColor(0xfd, 0xf8, 0xea), c.primary, 0.03);
     PaperGround(p, c, paper);
-    kit::GuillocheBorder(p, QRectF(2, 2, c.w - 4, c.vh - 4), 11, kit::Mix(QColor(0xc9, 0xa2, 0x27), c.primary, 0.3), 5, 28);
+    kit::GuillocheBorder(p, QRectF(2, 2, c.w - 4, c.vh - 4), 11, kit::Mix(QColor(0xc9, 0xa2, 0x27), c.primary, 0.3), 5,
+                         28);
     p.save();
     p.setPen(QPen(c.primary, 1.5));
     p.drawRect(QRectF(15.5, 15.5, c.w - 31, c.vh - 31));
@@ -20,8 +21,7 @@ void design::Graduation(QPainter& p, const Card& c)
     kit::FillPattern(p, QRectF(16, 16, c.w - 32, c.vh - 32), c.row.pattern, Alpha(c.primary, 12), c.seed);
     kit::Watermark(p, "宅", QRectF(150, 60, 280, 190), kit::Font(Face::Kai, 170), Alpha(c.primary, 18));
 
-    kit::OutlinedText(p, c.title, QRectF(20, 17, c.w - 40, 30), kit::Font(Face::Kai, 28, true), c.primary,
-                      paper, 0);
+    kit::OutlinedText(p, c.title, QRectF(20, 17, c.w - 40, 30), kit::Font(Face::Kai, 28, true), c.primary, paper, 0);
     // Crest above the photo.
     Medallion(p, QPointF(109, 80), 26, c.primary, QColor(0xc9, 0xa2, 0x27), Q(c.row.motif), QColor(255, 248, 225),
               c.seed);

@@ -75,7 +75,8 @@ void SectSign(QPainter& p, const Card& c, QPointF at, bool dark)
         for (int k = 0; k < 3; ++k) {
             const double x = at.x() - 20 + k * 18;
             p.setPen(QPen(kit::Mix(QColor(0x55, 0x7a, 0x2a), ink, 0.3), 5, Qt::SolidLine, Qt::RoundCap));
-            for (double y = at.y() - 40 + k * 8; y < at.y() + 36; y += 16) p.drawLine(QPointF(x, y), QPointF(x, y + 13));
+            for (double y = at.y() - 40 + k * 8; y < at.y() + 36; y += 16)
+                p.drawLine(QPointF(x, y), QPointF(x, y + 13));
             p.setPen(Qt::NoPen);
             p.setBrush(Alpha(QColor(0x55, 0x7a, 0x2a), 200));
             QPainterPath leaf;

@@ -76,8 +76,8 @@ void DrawMember(QPainter& p, const Card& c, bool green)
     if (split < title.size())
         kit::OutlinedText(p, title.mid(split), QRectF(10, 168, right - 20, 34), kit::Font(Face::Kai, 28, true),
                           Qt::white, kit::Mix(c.primary, Qt::black, 0.4), 2.5);
-    kit::CentredText(p, Q(c.row.subtitle).toUpper(), QRectF(10, 206, right - 20, 14),
-                     kit::Font(Face::Gothic, 11, true), Alpha(Qt::white, 230));
+    kit::CentredText(p, Q(c.row.subtitle).toUpper(), QRectF(10, 206, right - 20, 14), kit::Font(Face::Gothic, 11, true),
+                     Alpha(Qt::white, 230));
     kit::Seal(p, QPointF(right / 2 + 44, c.vh - 52), 30, green ? QColor(0xd0, 0x1c, 0x1c) : QColor(0xff, 0xff, 0xff),
               title.left(6), "★", Q(c.row.issuer), -10);
     kit::CentredText(p, Q(c.row.issuer), QRectF(16, c.vh - 40, right / 2, 18), kit::Font(Face::Ming, 12, true),
@@ -116,6 +116,12 @@ void DrawMember(QPainter& p, const Card& c, bool green)
 
 }  // namespace
 
-void design::RedMember(QPainter& p, const Card& c) { DrawMember(p, c, false); }
+void design::RedMember(QPainter& p, const Card& c)
+{
+    DrawMember(p, c, false);
+}
 
-void design::GreenMember(QPainter& p, const Card& c) { DrawMember(p, c, true); }
+void design::GreenMember(QPainter& p, const Card& c)
+{
+    DrawMember(p, c, true);
+}

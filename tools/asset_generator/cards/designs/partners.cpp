@@ -16,7 +16,8 @@ void PlaceholderPair(QPainter& p, const std::span<const CompanionPhotoPlace> pho
 {
     for (const CompanionPhotoPlace& ph : photos)
         p.fillRect(QRect(ph.left - 3, ph.top - 3, ph.width + 6, ph.height + 6), ring);
-    for (const CompanionPhotoPlace& ph : photos) kit::PhotoPlaceholder(p, QRect(ph.left, ph.top, ph.width, ph.height), 0);
+    for (const CompanionPhotoPlace& ph : photos)
+        kit::PhotoPlaceholder(p, QRect(ph.left, ph.top, ph.width, ph.height), 0);
 }
 
 // "兹有 [first] 与 [second]" with the two name blanks, then the rest of the
@@ -49,9 +50,12 @@ void design::Marriage(QPainter& p, const Card& c)
     p.restore();
     kit::Watermark(p, "囍", QRectF(180, 60, 260, 200), kit::Font(Face::Kai, 190, true), Alpha(red, 22));
 
-    EmblemGlyph(p, "囍", QPointF(150, 50), 44, QColor(0xe5, 0x39, 0x35), QColor(0xb7, 0x1c, 0x1c), Alpha(Qt::black, 40));
-    EmblemGlyph(p, "囍", QPointF(350, 50), 44, QColor(0xe5, 0x39, 0x35), QColor(0xb7, 0x1c, 0x1c), Alpha(Qt::black, 40));
-    kit::OutlinedText(p, c.title, QRectF(180, 22, 140, 56), kit::Font(Face::Kai, 46, true), red, QColor(0xff, 0xd5, 0x4f), 3);
+    EmblemGlyph(p, "囍", QPointF(150, 50), 44, QColor(0xe5, 0x39, 0x35), QColor(0xb7, 0x1c, 0x1c),
+                Alpha(Qt::black, 40));
+    EmblemGlyph(p, "囍", QPointF(350, 50), 44, QColor(0xe5, 0x39, 0x35), QColor(0xb7, 0x1c, 0x1c),
+                Alpha(Qt::black, 40));
+    kit::OutlinedText(p, c.title, QRectF(180, 22, 140, 56), kit::Font(Face::Kai, 46, true), red,
+                      QColor(0xff, 0xd5, 0x4f), 3);
     kit::CentredText(p, "MARRIAGE CERTIFICATE", QRectF(150, 78, 200, 14), kit::Font(Face::Serif, 11, true), red);
 
     const QFont label = kit::Font(Face::Ming, 12, true);
@@ -63,7 +67,8 @@ void design::Marriage(QPainter& p, const Card& c)
     }
     PlaceholderPair(p, form.photos, QColor(0xff, 0xff, 0xff));
     const CompanionTextPlace& number = form.writes[4];
-    PartnerSentence(p, form, "自愿结婚，经审查符合结婚条件，准予登记，发给此证。愿执子之手，与子偕老。", 46, 452, ink, rule);
+    PartnerSentence(p, form, "自愿结婚，经审查符合结婚条件，准予登记，发给此证。愿执子之手，与子偕老。", 46, 452, ink,
+                    rule);
     LabelledBlank(p, "结婚证字号：", QPoint(number.x, number.y), number.x + 46, label, ink, rule);
     kit::TextOnLine(p, "婚姻登记员：月下老人", 46, number.y, kit::Font(Face::Kai, 13, true), ink);
     kit::Seal(p, QPointF(424, 244), 32, QColor(0xd0, 0x1c, 0x1c), "婚姻登记专用章", "★", "月老办", -6);
@@ -97,7 +102,8 @@ void design::Divorce(QPainter& p, const Card& c)
         LabelledBlank(p, labels[i], QPoint(w.x, w.y), w.x + 70, label, ink, rule);
     }
     const CompanionTextPlace& number = form.writes[4];
-    PartnerSentence(p, form, "双方自愿离婚，经审查符合规定，准予登记，发给此证。从此各走各的阳关道。", 40, 470, ink, rule);
+    PartnerSentence(p, form, "双方自愿离婚，经审查符合规定，准予登记，发给此证。从此各走各的阳关道。", 40, 470, ink,
+                    rule);
     LabelledBlank(p, "离婚证字号：", QPoint(number.x, number.y), number.x + 46, label, ink, rule);
     kit::TextOnLine(p, "登记员：和事佬", 40, number.y, kit::Font(Face::Kai, 13, true), ink);
     kit::Seal(p, QPointF(440, 226), 30, QColor(0xd0, 0x1c, 0x1c), "离婚登记专用章", "★", "分手办", 10);
