@@ -4,7 +4,8 @@
 
 namespace kit {
 
-// A small deterministic random source for the patterns.
+// A small deterministic random source, so that every run draws the same
+// pictures.
 class Random {
 public:
     explicit Random(std::uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
