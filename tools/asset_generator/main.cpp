@@ -3,7 +3,8 @@
 //
 // usage: vellumo_asset_generator SOURCE_DIR
 
-#include "cards.h"
+#include "cards/card.h"
+#include "cards/checks.h"
 #include "certificate_templates.h"
 #include "picture_files.h"
 #include "window_pictures.h"

@@ -1,6 +1,7 @@
 #include "window_pictures.h"
 
-#include "card_kit.h"
+#include "kit/colour.h"
+#include "kit/random.h"
 
 #include <QLinearGradient>
 #include <QPainter>
