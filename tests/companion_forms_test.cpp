@@ -150,7 +150,6 @@ protected:
 
     void TearDown() override
     {
-        rt::SetFileDialogResponder({});
         for (const FormCase& c : FormCases())
             while (const rt::UnitRef form = rt::FindWindow(c.places->form)) rt::CloseWindow(form);
         rt::CloseWindow(main);

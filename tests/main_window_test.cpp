@@ -81,11 +81,6 @@ public:
         rt::CloseWindow(window);
         offscreenCanvas = {};
         QApplication::processEvents();
-        rt::SetCommandRunnerForTesting({});
-        rt::SetClockForTesting({});
-        rt::SetFileDialogResponder({});
-        rt::SetMessageBoxResponder({});
-        maker::SetServersForTesting(std::nullopt);
     }
 
     rt::UnitRef window;
@@ -734,7 +729,6 @@ void CountingFinaliser() { ++finaliserRuns; }
 TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
 {
     finaliserRuns = 0;
-    rt::ResetFinaliserForTesting();
     rt::RegisterFinaliser(&CountingFinaliser);
     rt::SetExitHookForTesting([](int code) { throw ExitCalled{code}; });
     std::vector<int> codes;
@@ -745,8 +739,6 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
             codes.push_back(e.code);
         }
     }
-    rt::SetExitHookForTesting({});
-    rt::ResetFinaliserForTesting();
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     EXPECT_EQ(finaliserRuns, 1);
 }
