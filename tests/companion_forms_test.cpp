@@ -184,8 +184,6 @@ protected:
         return now;
     }
 
-    bool BackgroundBuiltIn() const { return !BuiltInPicture(Template().background).empty(); }
-
     // What the certificate must show: the canvas cleared, the template's
     // background at its own size, the partner photos when they are on it
     // (the file a path names, else the default photo, framed), the form's
@@ -317,7 +315,6 @@ TEST_P(CompanionFormsTest, EachTextStandsAtItsPlaceAndNothingElseIsWritten)
 
 TEST_P(CompanionFormsTest, TheBackgroundIsDrawnAtItsOwnSize)
 {
-    if (!BackgroundBuiltIn()) GTEST_SKIP() << "the template's background picture is not built in yet";
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
 
@@ -477,7 +474,7 @@ TEST_P(PartnerFormsTest, ConfirmDrawsBothPhotosFillingTheirBoxes)
 
 TEST_P(PartnerFormsTest, ConfirmWithoutPhotosDrawsTheDefaultPhotoInBothBoxes)
 {
-    if (DefaultPhoto().empty()) GTEST_SKIP() << "the default photo is not built in yet";
+    ASSERT_FALSE(DefaultPhoto().empty());
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
     // One path names a missing file, the other is blank: both show the default photo.
