@@ -28,12 +28,10 @@ void ResetProcessState()
     // belongs to the test that ended; run later, it would meet another's hooks.
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 
-    // Child windows (dialogs, pop-ups) go with their parents.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->parentWidget()) continue;
-        window->close();
-        window->deleteLater();
-    }
+    // The runtime's windows delete themselves on close; their dialogs and
+    // pop-ups go with them.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parentWidget() && window->testAttribute(Qt::WA_DeleteOnClose)) window->close();
     // Else they wait for the next event loop, which may be the next test's.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     offscreenCanvas = {};
