@@ -45,7 +45,12 @@ void RegisterFinaliser(void (*routine)())
 
 int RunMessageLoop()
 {
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Quitting closes the windows still open, and the last of them to close
+    // asks to quit once more; left queued, that request would end the next
+    // event loop (a modal window's) the moment it starts.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    return code;
 }
 
 void ExitProgram(int code)

@@ -29,10 +29,17 @@ namespace detail {
 
 namespace {
 
-std::vector<std::unique_ptr<WindowInstance>>& Windows()
+// By id; a window leaves once its widget is gone. Ids are never used twice:
+// a reference to a closed window names no other window.
+struct WindowRegistry {
+    std::map<int, std::unique_ptr<WindowInstance>> windows;
+    int lastId = 0;
+};
+
+WindowRegistry& Registry()
 {
-    static std::vector<std::unique_ptr<WindowInstance>> windows;
-    return windows;
+    static WindowRegistry registry;
+    return registry;
 }
 
 std::map<std::string, const WindowDef*, std::less<>>& Definitions()
@@ -45,9 +52,9 @@ std::map<std::string, const WindowDef*, std::less<>>& Definitions()
 
 WindowInstance* FindWindowInstance(int id)
 {
-    auto& windows = Windows();
-    if (id < 1 || id > static_cast<int>(windows.size())) return nullptr;
-    return windows[static_cast<std::size_t>(id - 1)].get();
+    const auto& windows = Registry().windows;
+    const auto found = windows.find(id);
+    return found == windows.end() ? nullptr : found->second.get();
 }
 
 UnitInstance* Resolve(UnitRef unit)
@@ -210,12 +217,12 @@ bool AcceptsFocus(UnitKind kind)
 
 UnitRef CreateWindow(const WindowDef& def)
 {
-    auto& windows = Windows();
+    WindowRegistry& registry = Registry();
     auto instance = std::make_unique<WindowInstance>();
-    instance->id = static_cast<int>(windows.size()) + 1;
+    instance->id = ++registry.lastId;
     instance->def = &def;
     WindowInstance* win = instance.get();
-    windows.push_back(std::move(instance));
+    registry.windows.emplace(win->id, std::move(instance));
 
     const UnitDef& wd = def.units.front();
     // The background, the window's largest picture, is decoded on a thread of
@@ -240,6 +247,7 @@ UnitRef CreateWindow(const WindowDef& def)
     window->onClosed = [id] {
         if (WindowInstance* w = FindWindowInstance(id)) w->open = false;
     };
+    QObject::connect(window, &QObject::destroyed, [id] { Registry().windows.erase(id); });
 
     win->units.resize(def.units.size());
     std::map<std::string_view, QWidget*> byName;
@@ -348,9 +356,10 @@ void CloseWindow(UnitRef window)
 
 UnitRef FindWindow(std::string_view windowName)
 {
-    auto& windows = Windows();
+    const auto& windows = Registry().windows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if ((*it)->open && (*it)->widget && (*it)->def->name == windowName) return UnitRef{(*it)->id, 1, UnitKind::Window};
+        if (it->second->open && it->second->widget && it->second->def->name == windowName)
+            return UnitRef{it->first, 1, UnitKind::Window};
     return {};
 }
 

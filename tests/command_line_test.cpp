@@ -110,7 +110,6 @@ TEST(CommandLineTest, ScriptsRunInTheInterpreterAndTheSeamReplacesEverything)
     });
     EXPECT_EQ(rt::RunCommandLine("5update.bat", true, 1), 7);
     EXPECT_EQ(rt::RunCommandLine("cmd /c start https://forum.example.com/tc3.htm", false, 1), 7);
-    rt::SetCommandRunnerForTesting({});
     const std::vector<std::pair<std::string, bool>> expected = {
         {"5update.bat", true}, {"cmd /c start https://forum.example.com/tc3.htm", false}};
     EXPECT_EQ(seen, expected);

@@ -152,7 +152,6 @@ protected:
 
     void TearDown() override
     {
-        rt::SetFileDialogResponder({});
         for (const FormCase& c : FormCases())
             while (const rt::UnitRef form = rt::FindWindow(c.places->form)) rt::CloseWindow(form);
         rt::CloseWindow(main);
@@ -186,8 +185,6 @@ protected:
         for (const auto& [unit, text] : GetParam().initial) now[unit] = rt::GetContent(FormUnit(unit));
         return now;
     }
-
-    bool BackgroundBuiltIn() const { return !BuiltInPicture(Template().background).empty(); }
 
     // What the certificate must show: the canvas cleared, the template's
     // background at its own size, the partner photos when they are on it
@@ -320,7 +317,6 @@ TEST_P(CompanionFormsTest, EachTextStandsAtItsPlaceAndNothingElseIsWritten)
 
 TEST_P(CompanionFormsTest, TheBackgroundIsDrawnAtItsOwnSize)
 {
-    if (!BackgroundBuiltIn()) GTEST_SKIP() << "the template's background picture is not built in yet";
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
 
@@ -480,7 +476,7 @@ TEST_P(PartnerFormsTest, ConfirmDrawsBothPhotosFillingTheirBoxes)
 
 TEST_P(PartnerFormsTest, ConfirmWithoutPhotosDrawsTheDefaultPhotoInBothBoxes)
 {
-    if (DefaultPhoto().empty()) GTEST_SKIP() << "the default photo is not built in yet";
+    ASSERT_FALSE(DefaultPhoto().empty());
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
     // One path names a missing file, the other is blank: both show the default photo.

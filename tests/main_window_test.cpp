@@ -83,11 +83,6 @@ public:
         rt::CloseWindow(window);
         offscreenCanvas = {};
         QApplication::processEvents();
-        rt::SetCommandRunnerForTesting({});
-        rt::SetClockForTesting({});
-        rt::SetFileDialogResponder({});
-        rt::SetMessageBoxResponder({});
-        maker::SetServersForTesting(std::nullopt);
     }
 
     rt::UnitRef window;
@@ -798,7 +793,6 @@ void CountingFinaliser() { ++finaliserRuns; }
 TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
 {
     finaliserRuns = 0;
-    rt::ResetFinaliserForTesting();
     rt::RegisterFinaliser(&CountingFinaliser);
     rt::SetExitHookForTesting([](int code) { throw ExitCalled{code}; });
     std::vector<int> codes;
@@ -809,8 +803,6 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
             codes.push_back(e.code);
         }
     }
-    rt::SetExitHookForTesting({});
-    rt::ResetFinaliserForTesting();
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     EXPECT_EQ(finaliserRuns, 1);
 }

@@ -106,10 +106,6 @@ protected:
         rt::CloseWindow(window);
         offscreenCanvas = {};
         QApplication::processEvents();
-        rt::SetCommandRunnerForTesting({});
-        rt::SetFileDialogResponder({});
-        rt::SetMessageBoxResponder({});
-        maker::SetServersForTesting(std::nullopt);
     }
 
     rt::UnitRef U(std::string_view name) const { return rt::FindUnit(window, name); }

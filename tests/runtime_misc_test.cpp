@@ -60,7 +60,6 @@ protected:
     }
     void TearDown() override
     {
-        rt::SetFileDialogResponder({});
         rt::CloseWindow(window);
         QApplication::processEvents();
     }

@@ -234,6 +234,21 @@ TEST_F(UnitsTest, LoadingAnOpenWindowAgainRaisesCreatedWithoutASecondWindow)
     EXPECT_NE(window, again);
 }
 
+TEST_F(UnitsTest, AClosedWindowsUnitsNameNothingAndRunNoHandlers)
+{
+    const rt::UnitRef closed = window;
+    const rt::UnitRef source = U("source");
+    rt::CloseWindow(closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(rt::FindUnit(closed, "source"));
+    EXPECT_FALSE(rt::RaiseEvent(source, rt::Event::ContentChanged));
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    // A window of the same definition opened now is a window of its own.
+    window = rt::LoadWindow(TestWindow());
+    EXPECT_NE(U("source"), source);
+    EXPECT_FALSE(rt::FindUnit(closed, "source"));
+}
+
 }  // namespace
 
 namespace {
@@ -259,6 +274,34 @@ TEST(StartWindow, ClosingItEndsTheMessageLoopWhileAnotherWindowIsOpen)
     EXPECT_TRUE(loopEndedByStartWindow);
     rt::CloseWindow(otherWindow);
     QApplication::processEvents();
+}
+
+// Ending the loop closes the other windows too; that leaves nothing behind
+// that would end a modal window's loop at once.
+TEST(StartWindow, AModalWindowLoadedAfterTheLoopHasEndedWaitsUntilItCloses)
+{
+    static const rt::WindowDef start{"StartTestWindow", {{.name = "StartTestWindow", .kind = rt::UnitKind::Window,
+                                                          .width = 100, .height = 100}}};
+    static const rt::WindowDef other{"OtherTestWindow", {{.name = "OtherTestWindow", .kind = rt::UnitKind::Window,
+                                                          .width = 100, .height = 100}}};
+    static const rt::WindowDef modal{"ModalTestWindow", {{.name = "ModalTestWindow", .kind = rt::UnitKind::Window,
+                                                          .width = 100, .height = 100}}};
+    rt::LoadWindow(other);
+    const rt::UnitRef startWindow = rt::LoadStartWindow(start);
+    QTimer::singleShot(0, [startWindow] { rt::CloseWindow(startWindow); });
+    QObject testScope;  // the timers die with this test's locals
+    QTimer::singleShot(3000, &testScope, [] { QCoreApplication::quit(); });
+    rt::RunMessageLoop();
+    QApplication::processEvents();
+
+    bool closedWhileShown = false;
+    QTimer::singleShot(100, &testScope, [&] {
+        const rt::UnitRef shown = rt::FindWindow("ModalTestWindow");
+        closedWhileShown = bool(shown);
+        rt::CloseWindow(shown);
+    });
+    rt::LoadWindow(modal, {}, true);
+    EXPECT_TRUE(closedWhileShown);
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ TEST(TransferGlobals, EndingTheProgramReleasesThemOnceAndStopsTheDownload)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
 
-    rt::ResetFinaliserForTesting();
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
 
@@ -91,8 +90,6 @@ TEST(TransferGlobals, EndingTheProgramReleasesThemOnceAndStopsTheDownload)
     InitGlobals();
     EXPECT_EQ(EndProgram(), 0);
     EXPECT_NE(transferObject, nullptr);
-    FreeGlobals();
-    rt::ResetFinaliserForTesting();
     EXPECT_EQ(notifications.load(), 0);
     server.Stop();
 }

@@ -112,7 +112,6 @@ protected:
     void TearDown() override
     {
         rt::ReleaseTransfer(transfer);
-        rt::SetTransferLimitsForTesting(std::nullopt);
         releaseOnSizeKnown = nullptr;
         server.Stop();
         activeLog = nullptr;

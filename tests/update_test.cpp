@@ -334,7 +334,6 @@ TEST(UpdateCompletionTest, MessageThenScriptThenItsRunThenExitZero)
         steps.push_back("run");
         return 0;
     });
-    rt::ResetFinaliserForTesting();
     rt::SetExitHookForTesting([&](int code) {
         steps.push_back("exit");
         throw ExitCalled{code};
@@ -346,10 +345,6 @@ TEST(UpdateCompletionTest, MessageThenScriptThenItsRunThenExitZero)
     } catch (const ExitCalled& e) {
         exitCode = e.code;
     }
-    rt::SetExitHookForTesting({});
-    rt::SetCommandRunnerForTesting({});
-    rt::SetMessageBoxResponder({});
-    SetUpdateFolderForTesting(std::nullopt);
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"message", "run", "exit"}));
@@ -457,7 +452,6 @@ protected:
             commands.emplace_back(line);
             return 0;
         });
-        rt::ResetFinaliserForTesting();
         // Reaching the end here is a fault; nothing may be thrown through Qt.
         rt::SetExitHookForTesting([](int code) {
             std::fprintf(stderr, "ExitProgram(%d) was called\n", code);
@@ -470,11 +464,6 @@ protected:
         if (const rt::UnitRef open = rt::FindWindow(kWindow)) rt::CloseWindow(open);
         FreeGlobals();
         QApplication::processEvents();
-        rt::SetExitHookForTesting({});
-        rt::SetCommandRunnerForTesting({});
-        rt::SetMessageBoxResponder({});
-        SetUpdateFolderForTesting(std::nullopt);
-        maker::SetServersForTesting(std::nullopt);
         server.Stop();
     }
 

@@ -20,11 +20,6 @@ CertificateScene::CertificateScene()
     SetDate(2026, 12, 25);
 }
 
-CertificateScene::~CertificateScene()
-{
-    rt::SetClockForTesting({});
-}
-
 void CertificateScene::Choose(int category, int index)
 {
     rt::PickItem(Unit("组合框3"), category);

@@ -19,7 +19,6 @@ namespace scene {
 class CertificateScene : public fixture::MainWindowFixture {
 public:
     CertificateScene();  // clock fixed at 2026-12-25
-    ~CertificateScene();
 
     // Picks the category, runs the category list's handler, then picks the template.
     void Choose(int category, int index);
