@@ -4,7 +4,9 @@
 #include "float_env.h"
 #include "main_window.h"
 #include "program.h"
+#include "start_report.h"
 #include "transfer_globals.h"
+#include "update_outcome.h"
 #include "update_window.h"
 #include "windows.h"
 
@@ -16,6 +18,9 @@ void ProgramEntry()
     RegisterCompanionForms();
     RegisterUpdateWindow();
     rt::LoadStartWindow(MainWindow());
+    // The update script that started this run waits for word that it is up.
+    rt::ReportWindowShown();
+    TellIfTheUpdateFailed();
     rt::RunMessageLoop();
     rt::ExitProgram(0);
 }

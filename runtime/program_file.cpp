@@ -5,9 +5,11 @@
 #include <bit>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace rt {
@@ -92,6 +94,19 @@ bool SectionsWhole(const RegularFile& file, const Header& h)
 }
 
 }  // namespace
+
+bool MakeExecutableLike(const Text& path, const Text& model)
+{
+    struct stat modelInfo {};
+    if (::stat(model.c_str(), &modelInfo) != 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool made = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      ::fchmod(fd, modelInfo.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+    ::close(fd);
+    return made;
+}
 
 bool IsProgramLike(const Text& path, const Text& model)
 {

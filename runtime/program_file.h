@@ -15,3 +15,11 @@ namespace rt {
 bool IsProgramLike(const Text& path, const Text& model);
 
 }  // namespace rt
+
+namespace rt {
+
+// Gives the file the model's permission bits, never through a link; false
+// when it cannot.
+bool MakeExecutableLike(const Text& path, const Text& model);
+
+}  // namespace rt

@@ -36,13 +36,14 @@ enum TransferEvent : std::int32_t {
 enum TransferError : std::int32_t {
     TransferConnectFailed = 1,   // no connection (refused, no such host)
     TransferHttpStatus = 2,      // the answer was not 200, the whole file
-    TransferIncomplete = 3,      // fewer bytes than announced, or the end could not be verified
+    TransferIncomplete = 3,      // not the announced bytes, two lengths, or the end could not be verified
     TransferTimedOut = 4,        // no connection in time, too slow for too long, or past the deadline
     TransferLocalFile = 5,       // the file could not be written or moved into place
     TransferInsecure = 6,        // TLS failed, or the certificate was not accepted
     TransferOtherError = 7,
     TransferTooLarge = 8,        // the body outgrew the ceiling
     TransferNotAccepted = 9,     // complete, but the acceptance check refused it
+    TransferStreamError = 10,    // the HTTP/2 stream failed (libcurl's 92) or the connection broke its framing
 };
 
 // Members in the order of the original record. The transfer reads the
