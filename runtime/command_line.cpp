@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace rt {
@@ -18,6 +19,7 @@ namespace {
 
 std::mutex runnerMutex;
 std::function<int(std::string_view, bool)> testRunner;
+std::optional<Text> interpreterForTesting;
 
 QString ToQString(std::string_view text)
 {
@@ -72,6 +74,7 @@ void Hide(QProcess& process)
 // The program's own interpreter, which lives beside it.
 QFileInfo Interpreter()
 {
+    if (interpreterForTesting) return QFileInfo(ToQString(*interpreterForTesting));
     const QFileInfo self(ToQString(GetExecutablePath()));
     return QFileInfo(self.absoluteDir().filePath(QStringLiteral("vellumo-cmd")));
 }
@@ -157,6 +160,11 @@ int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
     const auto script = Unquoted(rest);
     if (EndsWithNoCase(script, ".bat") || EndsWithNoCase(script, ".cmd")) return RunScript(script, wait);
     return -1;
+}
+
+void SetScriptInterpreterForTesting(std::optional<Text> interpreter)
+{
+    interpreterForTesting = std::move(interpreter);
 }
 
 void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner)

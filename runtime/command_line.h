@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <functional>
+#include <optional>
 
 namespace rt {
 
@@ -19,6 +20,9 @@ bool OpenAddress(std::string_view address);
 // True when the interpreter that runs ".bat" scripts is beside the program
 // and runs.
 bool ScriptInterpreterReady();
+
+// Tests name another interpreter; nullopt restores the one beside the program.
+void SetScriptInterpreterForTesting(std::optional<Text> interpreter);
 
 // Tests see the command lines instead of running them; empty restores.
 void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner);
