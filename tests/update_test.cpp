@@ -45,7 +45,9 @@
 
 #include <elf.h>
 #include <link.h>
+#include <csignal>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -473,6 +475,60 @@ TEST(StartReportTest, TheProgramPutBackAfterAFailedUpdateTellsTheUserOnce)
     EXPECT_EQ(messages[0].flags, 0x10);
     EXPECT_EQ(messages[0].title, "提示");
     EXPECT_EQ(std::getenv("VELLUMO_UPDATE_FAILED"), nullptr);
+}
+
+// Each way a download or an update fails is told as what it is.
+TEST(UpdateMessagesTest, EachFailureIsToldAsWhatItIs)
+{
+    const struct {
+        const char* label;
+        std::string message;
+        const char* says;
+    } cases[] = {
+        {"HTTP/2 stream error (libcurl's 92)", FailureMessage(rt::TransferStreamError, 92), "HTTP/2 流错误，92"},
+        {"cut short", FailureMessage(rt::TransferIncomplete, 0), "没有完整下载"},
+        {"not a program", FailureMessage(rt::TransferNotAccepted, 0), "不是本程序的新版本"},
+        {"something else", FailureMessage(rt::TransferOtherError, 43), "未知错误（43）"},
+        {"a full disk", RefusalMessage(UpdateRefusal::ScriptNotWritten), "没能完整写入（也许磁盘已满）"},
+        {"a script in the way", RefusalMessage(UpdateRefusal::ScriptInTheWay), "已经有它"},
+        {"a working-file name", RefusalMessage(UpdateRefusal::WorkingFileName), "更新会把程序自己删掉"},
+        {"no interpreter", RefusalMessage(UpdateRefusal::NoInterpreter), "没有能运行更新脚本的 vellumo-cmd"},
+        {"a script that did not start", RefusalMessage(UpdateRefusal::ScriptNotStarted), "无法运行"},
+        {"a script that did not finish", RefusalMessage(UpdateRefusal::ScriptFailed), "原来的程序仍在原处"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_NE(c.message.find(c.says), std::string::npos) << c.message;
+        EXPECT_NE(c.message.find("程序没有被更改"), std::string::npos) << c.message;
+    }
+}
+
+// A full disk while the script is written: said as such, and neither the
+// script nor anything else is run or left.
+TEST(UpdateCompletionTest, AScriptThatCannotBeWrittenWholeIsToldAsAFullDisk)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetUpdateFolderForTesting(dir.path().toStdString());
+    ASSERT_TRUE(QFile::copy(VELLUMO_NEW_BUILD, dir.filePath("RIVIDI5.exe.tmp")));
+    bool ran = false;
+    rt::SetCommandRunnerForTesting([&](std::string_view, bool) {
+        ran = true;
+        return 0;
+    });
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{8, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const UpdateRefusal refusal = WriteAndRunUpdateScript(&ProgramName);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    rt::SetCommandRunnerForTesting({});
+    SetUpdateFolderForTesting(std::nullopt);
+    EXPECT_EQ(refusal, UpdateRefusal::ScriptNotWritten);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"RIVIDI5.exe.tmp"});
 }
 
 // ---------------------------------------------------------------------------
