@@ -86,6 +86,10 @@ struct TransferLimits {
 // Tests shorten the limits; nullopt restores them. Read when a transfer starts.
 void SetTransferLimitsForTesting(std::optional<TransferLimits> limits);
 
+// Tests trust their own certificate authority (a PEM file) besides the
+// system's; nullopt restores the system's alone.
+void SetTrustedCaForTesting(std::optional<Text> caFile);
+
 // Asked, on the transfer's thread, whether a complete download may take the
 // place of the local path; it gets the downloaded file under its own name.
 using TransferAcceptor = std::function<bool(const Text& downloadedFile)>;

@@ -10,6 +10,7 @@
 #include "program.h"
 #include "script.h"
 #include "script_folder.h"
+#include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
 #include "transfer_globals.h"
@@ -993,7 +994,7 @@ std::string WithMissingLoader(std::string build)
 
 enum class Served {
     TheBuild, Empty, WebPage, APart, Trickle, Endless,
-    HeaderOnly, HalfBuild, SharedLibrary, ExitsAtOnce, MissingLoader, ShortLength, TwoLengths,
+    HeaderOnly, HalfBuild, SharedLibrary, ExitsAtOnce, MissingLoader, ShortLength, TwoLengths, H2ResetHalfway,
 };
 enum class Planted {
     Nothing, ForeignScript, ScriptLink, SharedFolder, LeftoverPartial, AclWritableFolder, WritableFolderAbove,
@@ -1044,6 +1045,7 @@ const UpdateCase kUpdateCases[] = {
     // Bodies whose length says less than the build, or twice.
     {"ShortLength", Served::ShortLength, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
     {"TwoLengths", Served::TwoLengths, Planted::Nothing, kProgramName, false, Kept, "没有完整下载", {}},
+    {"Http2ResetHalfway", Served::H2ResetHalfway, Planted::Nothing, kProgramName, false, Kept, "没有完整下载", {}},
     // Folders another user can change.
     {"AclWritableFolder", Served::TheBuild, Planted::AclWritableFolder, kProgramName, false, Kept,
      "其他用户也能写入", {}},
@@ -1082,6 +1084,7 @@ LoopbackHttpServer::Route RouteFor(Served served)
     case Served::MissingLoader: return {.body = WithMissingLoader(build)};
     case Served::ShortLength:
         return {.body = build, .headers = {{"Content-Length", std::to_string(build.size() / 2)}}, .announceLength = false};
+    case Served::H2ResetHalfway: return {};  // served by the HTTP/2 server
     case Served::TwoLengths:
         return {.body = build,
                 .headers = {{"Content-Length", std::to_string(build.size())},
@@ -1157,7 +1160,13 @@ std::thread secondInstance;
 
     LoopbackHttpServer server(30s, 8);
     server.SetRoute(kDownloadPath, RouteFor(c.served));
-    maker::SetServersForTesting(maker::Servers{LoopbackNobodyListensOn(), server.Url(""), "https://vellumo.test"});
+    std::optional<testsupport::LoopbackH2Server> h2;
+    if (c.served == Served::H2ResetHalfway) {
+        h2.emplace(NewBuild(), testsupport::LoopbackH2Server::Ending::ResetHalfway, false);
+        if (!h2->Running()) std::_Exit(5);
+    }
+    maker::SetServersForTesting(
+        maker::Servers{LoopbackNobodyListensOn(), h2 ? h2->Url("") : server.Url(""), "https://vellumo.test"});
     SetUpdateFolderForTesting(folder.toStdString());
     SetProgramNameForTesting(c.programName);
     rt::SetTransferLimitsForTesting(
