@@ -5,7 +5,9 @@
 #include "float_env.h"
 #include "main_window.h"
 #include "program.h"
+#include "start_report.h"
 #include "transfer_globals.h"
+#include "update_outcome.h"
 #include "update_window.h"
 #include "windows.h"
 
@@ -17,8 +19,11 @@ void ProgramEntry()
     RegisterCompanionForms();
     RegisterUpdateWindow();
     rt::LoadStartWindow(MainWindow());
+    // The update script that started this run waits for word that it is up.
+    rt::ReportWindowShown();
     // Told once the window shows, over the boxes it explains.
     rt::PostToUserInterface(&NoticeMissingChineseFont);
+    TellIfTheUpdateFailed();
     rt::RunMessageLoop();
     rt::ExitProgram(0);
 }

@@ -8,14 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-#ifdef Q_OS_WIN
-#include <QDesktopServices>
-#include <QUrl>
-#include <windows.h>
-#endif
-
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace rt {
@@ -24,6 +19,7 @@ namespace {
 
 std::mutex runnerMutex;
 std::function<int(std::string_view, bool)> testRunner;
+std::optional<Text> interpreterForTesting;
 
 QString ToQString(std::string_view text)
 {
@@ -73,10 +69,14 @@ void Hide(QProcess& process)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-#ifdef Q_OS_WIN
-    process.setCreateProcessArgumentsModifier(
-        [](QProcess::CreateProcessArguments* args) { args->flags |= CREATE_NO_WINDOW; });
-#endif
+}
+
+// The program's own interpreter, which lives beside it.
+QFileInfo Interpreter()
+{
+    if (interpreterForTesting) return QFileInfo(ToQString(*interpreterForTesting));
+    const QFileInfo self(ToQString(GetExecutablePath()));
+    return QFileInfo(self.absoluteDir().filePath(QStringLiteral("vellumo-cmd")));
 }
 
 int RunProcess(QProcess& process, bool wait)
@@ -96,17 +96,10 @@ int RunScript(std::string_view script, bool wait)
     if (!scriptFile.isFile()) return -1;
     QProcess process;
     process.setWorkingDirectory(scriptFile.absolutePath());
-#ifdef Q_OS_WIN
-    process.setProgram(qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe")));
-    process.setArguments({QStringLiteral("/c"), QDir::toNativeSeparators(scriptFile.absoluteFilePath())});
-#else
-    // The program's own interpreter, which lives beside it.
-    const QFileInfo self(ToQString(GetExecutablePath()));
-    const QFileInfo interpreter(self.absoluteDir().filePath(QStringLiteral("vellumo-cmd")));
+    const QFileInfo interpreter = Interpreter();
     if (!interpreter.isFile() || !interpreter.isExecutable()) return -1;
     process.setProgram(interpreter.absoluteFilePath());
     process.setArguments({scriptFile.absoluteFilePath()});
-#endif
     return RunProcess(process, wait);
 }
 
@@ -121,14 +114,28 @@ bool OpenAddress(std::string_view address)
     if (!web) return false;
     for (const unsigned char c : address)
         if (c < 0x20 || c == 0x7f) return false;
-#ifdef Q_OS_WIN
-    return QDesktopServices::openUrl(QUrl(ToQString(address), QUrl::StrictMode));
-#else
     QProcess process;
     process.setProgram(QStringLiteral("xdg-open"));
     process.setArguments({ToQString(address)});
     return RunProcess(process, false) == 0;
-#endif
+}
+
+bool ScriptInterpreterReady()
+{
+    const QFileInfo interpreter = Interpreter();
+    if (!interpreter.isFile() || !interpreter.isExecutable()) return false;
+    // Called without a script, it says how to call it and ends with status 2.
+    QProcess process;
+    process.setProgram(interpreter.absoluteFilePath());
+    Hide(process);
+    process.start();
+    if (!process.waitForStarted(5000)) return false;
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 2;
 }
 
 int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
@@ -153,6 +160,11 @@ int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
     const auto script = Unquoted(rest);
     if (EndsWithNoCase(script, ".bat") || EndsWithNoCase(script, ".cmd")) return RunScript(script, wait);
     return -1;
+}
+
+void SetScriptInterpreterForTesting(std::optional<Text> interpreter)
+{
+    interpreterForTesting = std::move(interpreter);
 }
 
 void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner)

@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <functional>
+#include <optional>
 
 namespace rt {
 
@@ -15,6 +16,13 @@ int RunCommandLine(std::string_view commandLine, bool wait, int windowMode);
 
 // Opens a web address in the default browser, without passing it through a shell.
 bool OpenAddress(std::string_view address);
+
+// True when the interpreter that runs ".bat" scripts is beside the program
+// and runs.
+bool ScriptInterpreterReady();
+
+// Tests name another interpreter; nullopt restores the one beside the program.
+void SetScriptInterpreterForTesting(std::optional<Text> interpreter);
 
 // Tests see the command lines instead of running them; empty restores.
 void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -54,6 +55,9 @@ bool IsLoopbackHost(std::string host)
     return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
 }
 
+std::mutex caMutex;
+std::optional<std::string> caForTesting;
+
 enum class AddressKind { Refused, Secure, LoopbackPlain };
 
 AddressKind ClassifyAddress(std::string_view address)
@@ -74,6 +78,12 @@ AddressKind ClassifyAddress(std::string_view address)
 }
 
 }  // namespace
+
+void SetTrustedCaForTesting(std::optional<Text> caFile)
+{
+    std::lock_guard lock(caMutex);
+    caForTesting = std::move(caFile);
+}
 
 bool IsPermittedTransferAddress(std::string_view address)
 {
@@ -103,6 +113,10 @@ bool PrepareRequest(CURL* curl, const Text& address)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vellumo/1.0.1");
+    {
+        std::lock_guard lock(caMutex);
+        if (caForTesting) curl_easy_setopt(curl, CURLOPT_CAINFO, caForTesting->c_str());
+    }
     // A proxy from the environment must not see loopback traffic.
     if (kind == AddressKind::LoopbackPlain) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     return true;

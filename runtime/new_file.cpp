@@ -219,14 +219,15 @@ bool RemoveLeftover(const Text& path)
 
 NewFile::~NewFile() { Close(); }
 
-bool WriteNewFile(const Text& path, ByteView bytes)
+NewFileWrite WriteNewFile(const Text& path, ByteView bytes)
 {
     NewFile file(path);
-    if (!file) return false;
+    if (!file) return NewFileWrite::NameTaken;
     const bool written = file.Write(bytes.data(), bytes.size()) && file.Flush();
     file.Close();
-    if (!written) RemoveOwn(path);
-    return written;
+    if (written) return NewFileWrite::Written;
+    RemoveOwn(path);
+    return NewFileWrite::WriteFailed;
 }
 
 }  // namespace rt

@@ -42,9 +42,14 @@ private:
     bool failed_ = false;
 };
 
-// Writes the bytes as a new file; false, and nothing left behind, when the
-// name is taken (even by a link) or the write fails.
-bool WriteNewFile(const Text& path, ByteView bytes);
+enum class NewFileWrite {
+    Written,
+    NameTaken,    // a file, folder or link is there, or the folder takes no new file
+    WriteFailed,  // made, but the bytes could not all be written (a full disk): removed again
+};
+
+// Writes the bytes as a new file; nothing is left behind unless Written.
+NewFileWrite WriteNewFile(const Text& path, ByteView bytes);
 
 // Removes a leftover: a regular file of this user that no open NewFile of any
 // run holds. False, and the file stays, otherwise.

@@ -2,78 +2,120 @@
 
 #include "regular_file.h"
 
-#include <array>
-#include <cstdint>
+#include <bit>
 #include <cstring>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace rt {
 
 namespace {
 
-enum class Format { Elf, Pe };
+using Header = ElfW(Ehdr);
+using ProgramHeader = ElfW(Phdr);
+using SectionHeader = ElfW(Shdr);
 
-struct ProgramKind {
-    Format format;
-    std::uint8_t wordSize;   // ELF: 1 for 32-bit, 2 for 64-bit; PE: 0 (the machine says it)
-    std::uint8_t byteOrder;  // ELF: 1 little-endian, 2 big-endian; PE: 0 (always little)
-    std::uint16_t machine;
-    bool operator==(const ProgramKind&) const = default;
-};
-
-std::uint16_t Read16(const std::uint8_t* at, bool bigEndian)
+// Whether offset + size lies within a file of that size, without overflow.
+bool Within(std::uint64_t offset, std::uint64_t size, std::uint64_t fileSize)
 {
-    return bigEndian ? static_cast<std::uint16_t>(at[0] << 8 | at[1]) : static_cast<std::uint16_t>(at[1] << 8 | at[0]);
+    return offset <= fileSize && size <= fileSize - offset;
 }
 
-std::uint32_t Read32(const std::uint8_t* at)
+// The header of an ELF file of this process's word size and byte order.
+std::optional<Header> NativeHeader(const RegularFile& file)
 {
-    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
-}
-
-std::optional<ProgramKind> ElfKind(const RegularFile& file)
-{
-    std::array<std::uint8_t, 20> head{};
-    if (!file.ReadAt(0, head.data(), head.size())) return std::nullopt;
-    if (std::memcmp(head.data(), "\x7f" "ELF", 4) != 0) return std::nullopt;
-    const std::uint8_t wordSize = head[4], byteOrder = head[5];
-    if ((wordSize != 1 && wordSize != 2) || (byteOrder != 1 && byteOrder != 2) || head[6] != 1) return std::nullopt;
-    const bool bigEndian = byteOrder == 2;
-    constexpr std::uint16_t kExecutable = 2, kPositionIndependent = 3;  // e_type
-    const std::uint16_t type = Read16(&head[16], bigEndian);
-    if (type != kExecutable && type != kPositionIndependent) return std::nullopt;
-    return ProgramKind{Format::Elf, wordSize, byteOrder, Read16(&head[18], bigEndian)};
-}
-
-std::optional<ProgramKind> PeKind(const RegularFile& file)
-{
-    std::array<std::uint8_t, 64> dosHead{};
-    if (!file.ReadAt(0, dosHead.data(), dosHead.size()) || dosHead[0] != 'M' || dosHead[1] != 'Z')
+    Header h{};
+    if (!file || !file.ReadAt(0, &h, sizeof h) || std::memcmp(h.e_ident, ELFMAG, SELFMAG) != 0) return std::nullopt;
+    const unsigned char wordSize = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+    const unsigned char byteOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+    if (h.e_ident[EI_CLASS] != wordSize || h.e_ident[EI_DATA] != byteOrder || h.e_ident[EI_VERSION] != EV_CURRENT ||
+        h.e_version != EV_CURRENT)
         return std::nullopt;
-    // The PE signature and the file header follow at the offset in e_lfanew.
-    std::array<std::uint8_t, 24> peHead{};
-    if (!file.ReadAt(Read32(&dosHead[0x3c]), peHead.data(), peHead.size())) return std::nullopt;
-    if (std::memcmp(peHead.data(), "PE\0\0", 4) != 0) return std::nullopt;
-    constexpr std::uint16_t kExecutableImage = 0x0002, kLibrary = 0x2000;
-    const std::uint16_t characteristics = Read16(&peHead[22], false);
-    if (!(characteristics & kExecutableImage) || (characteristics & kLibrary)) return std::nullopt;
-    return ProgramKind{Format::Pe, 0, 0, Read16(&peHead[4], false)};
+    return h;
 }
 
-std::optional<ProgramKind> KindOf(const Text& path)
+// The loader the program names, when it names one that exists here.
+bool InterpreterExists(const RegularFile& file, const ProgramHeader& p)
 {
-    const RegularFile file(path);
-    if (!file) return std::nullopt;
-    if (auto kind = ElfKind(file)) return kind;
-    return PeKind(file);
+    if (p.p_filesz < 2 || p.p_filesz > 4096) return false;
+    std::vector<char> path(p.p_filesz);
+    if (!file.ReadAt(p.p_offset, path.data(), path.size()) || path.back() != '\0') return false;
+    struct stat info {};
+    return path[0] == '/' && ::stat(path.data(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool ProgramHeadersWhole(const RegularFile& file, const Header& h)
+{
+    if (h.e_phentsize != sizeof(ProgramHeader) || h.e_phnum == 0 ||
+        !Within(h.e_phoff, std::uint64_t{h.e_phnum} * sizeof(ProgramHeader), file.size()))
+        return false;
+    bool loads = false, interpreter = false;
+    for (unsigned i = 0; i < h.e_phnum; ++i) {
+        ProgramHeader p{};
+        if (!file.ReadAt(h.e_phoff + std::uint64_t{i} * sizeof p, &p, sizeof p)) return false;
+        if (!Within(p.p_offset, p.p_filesz, file.size())) return false;
+        if (p.p_type == PT_LOAD) {
+            if (p.p_filesz > p.p_memsz) return false;
+            loads = true;
+        }
+        if (p.p_type == PT_INTERP) {
+            if (interpreter || !InterpreterExists(file, p)) return false;
+            interpreter = true;
+        }
+    }
+    // A position-independent file without a loader is a shared library.
+    return loads && (h.e_type == ET_EXEC || interpreter);
+}
+
+bool SectionsWhole(const RegularFile& file, const Header& h)
+{
+    if (h.e_shoff == 0) return h.e_shnum == 0;
+    if (h.e_shentsize != sizeof(SectionHeader)) return false;
+    std::uint64_t count = h.e_shnum;
+    if (count == 0) {  // more than fit the header: the first entry holds the count
+        SectionHeader first{};
+        if (!file.ReadAt(h.e_shoff, &first, sizeof first)) return false;
+        count = first.sh_size;
+    }
+    if (count > file.size() / sizeof(SectionHeader) || !Within(h.e_shoff, count * sizeof(SectionHeader), file.size()))
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        SectionHeader s{};
+        if (!file.ReadAt(h.e_shoff + i * sizeof s, &s, sizeof s)) return false;
+        if (s.sh_type != SHT_NOBITS && s.sh_type != SHT_NULL && !Within(s.sh_offset, s.sh_size, file.size()))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
+bool MakeExecutableLike(const Text& path, const Text& model)
+{
+    struct stat modelInfo {};
+    if (::stat(model.c_str(), &modelInfo) != 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool made = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      ::fchmod(fd, modelInfo.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) == 0;
+    ::close(fd);
+    return made;
+}
+
 bool IsProgramLike(const Text& path, const Text& model)
 {
-    const auto kind = KindOf(path);
-    return kind && kind == KindOf(model);
+    const RegularFile file(path);
+    const auto h = NativeHeader(file);
+    const auto m = NativeHeader(RegularFile(model));
+    if (!h || !m || h->e_machine != m->e_machine) return false;
+    if (h->e_type != ET_EXEC && h->e_type != ET_DYN) return false;
+    return ProgramHeadersWhole(file, *h) && SectionsWhole(file, *h);
 }
 
 }  // namespace rt

@@ -1,14 +1,25 @@
 #pragma once
-// Whether a file is a program that can run in another program's stead.
+// Whether a file is a whole program that can run in another program's stead.
 
 #include "text.h"
 
 namespace rt {
 
-// True when both files are executables of one kind: ELF files (as on Linux)
-// or PE images (as on Windows) of the same word size, byte order and machine,
-// meant to be run rather than linked. Given the running program as the model,
-// an empty file, a web page or a program for another machine is none.
+// True when the file is a whole ELF program for this platform like the
+// model: the model's word size, byte order and machine; an executable, or a
+// position-independent executable whose interpreter (loader) exists here;
+// every program header, every segment, the section header table and every
+// section lying within the file. Given the running program as the model, an
+// empty file, a web page, a cut-off build, a shared library or a program for
+// another machine is none.
 bool IsProgramLike(const Text& path, const Text& model);
+
+}  // namespace rt
+
+namespace rt {
+
+// Gives the file the model's permission bits, never through a link; false
+// when it cannot.
+bool MakeExecutableLike(const Text& path, const Text& model);
 
 }  // namespace rt

@@ -1,55 +1,21 @@
 #include "shared_folder.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <aclapi.h>
-
-#include <string>
-#else
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
-#endif
 
 namespace rt {
-
-#ifdef _WIN32
-
-bool OthersCanWriteFolder(const Text& folder)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
-    std::wstring name(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), name.data(), size);
-    PACL acl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &acl,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
-        return true;
-    bool shared = acl == nullptr;  // no access list: everyone may do anything
-    constexpr ACCESS_MASK kChanges = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | WRITE_DAC |
-                                     WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
-    for (const WELL_KNOWN_SID_TYPE others : {WinWorldSid, WinAuthenticatedUserSid, WinBuiltinUsersSid,
-                                             WinBuiltinGuestsSid, WinAnonymousSid}) {
-        if (shared) break;
-        BYTE sid[SECURITY_MAX_SID_SIZE];
-        DWORD sidSize = sizeof sid;
-        if (!CreateWellKnownSid(others, nullptr, sid, &sidSize)) continue;
-        TRUSTEE_W trustee{};
-        BuildTrusteeWithSidW(&trustee, sid);
-        ACCESS_MASK rights = 0;
-        shared = GetEffectiveRightsFromAclW(acl, &trustee, &rights) != ERROR_SUCCESS || (rights & kChanges) != 0;
-    }
-    LocalFree(descriptor);
-    return shared;
-}
-
-#else
 
 namespace {
 
@@ -75,18 +41,80 @@ bool GroupOfOthers(gid_t group)
     return false;
 }
 
+bool OwnerTrusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The POSIX ACL as the kernel stores it in system.posix_acl_access: a 4-byte
+// version, then entries of a 16-bit tag, 16-bit permissions and a 32-bit id.
+enum AclTag : std::uint16_t { kUser = 0x02, kGroup = 0x08, kMask = 0x10 };
+constexpr std::uint16_t kAclWrite = 0x02;
+constexpr std::uint32_t kAclVersion = 2;
+
+// True when an ACL entry lets another user, or a group beyond this user's
+// own, write. True as well when the ACL cannot be read or understood.
+bool AclLetsOthersWrite(const char* path)
+{
+    std::vector<unsigned char> acl(4096);
+    const ssize_t size = ::getxattr(path, "system.posix_acl_access", acl.data(), acl.size());
+    if (size < 0) return errno != ENODATA && errno != ENOTSUP;  // none: the mode says all
+    std::uint32_t version = 0;
+    if (size < 4 || (size - 4) % 8 != 0) return true;
+    std::memcpy(&version, acl.data(), 4);
+    if (version != kAclVersion) return true;
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    std::vector<Entry> entries;
+    std::uint16_t mask = 0xffff;  // without a mask, entries count as they are
+    for (ssize_t at = 4; at < size; at += 8) {
+        Entry e{};
+        std::memcpy(&e.tag, &acl[at], 2);
+        std::memcpy(&e.permissions, &acl[at + 2], 2);
+        std::memcpy(&e.id, &acl[at + 4], 4);
+        if (e.tag == kMask) mask = e.permissions;
+        entries.push_back(e);
+    }
+    // Named entries give only what the mask lets through.
+    for (const Entry& e : entries) {
+        if (!(e.permissions & mask & kAclWrite)) continue;
+        if (e.tag == kUser && e.id != ::geteuid()) return true;
+        if (e.tag == kGroup && GroupOfOthers(e.id)) return true;
+    }
+    return false;
+}
+
+// Whether another user can change the folder's entries.
+bool OthersWrite(const char* path, const struct stat& info)
+{
+    if (info.st_mode & S_IWOTH) return true;
+    if ((info.st_mode & S_IWGRP) && GroupOfOthers(info.st_gid)) return true;
+    return AclLetsOthersWrite(path);
+}
+
 }  // namespace
 
 bool OthersCanWriteFolder(const Text& folder)
 {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
-    const uid_t self = ::geteuid();
-    if (info.st_uid != self && info.st_uid != 0) return true;  // its owner may change it at will
-    if (info.st_mode & S_IWOTH) return true;
-    return (info.st_mode & S_IWGRP) && GroupOfOthers(info.st_gid);
-}
+    // The real folder, links resolved: those are the folders the path goes through.
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved) return true;
+    std::string path = resolved;
+    std::free(resolved);
 
-#endif
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
+    if (!OwnerTrusted(info.st_uid) || OthersWrite(path.c_str(), info)) return true;
+    // Every folder above: none lets another user swap the one below it.
+    while (path != "/") {
+        const auto slash = path.rfind('/');
+        path = slash == 0 ? "/" : path.substr(0, slash);
+        struct stat above {};
+        if (::stat(path.c_str(), &above) != 0 || !OwnerTrusted(above.st_uid)) return true;
+        // A sticky folder keeps others off the entries that are not theirs,
+        // and the one below is ours or root's.
+        if (OthersWrite(path.c_str(), above) && !(above.st_mode & S_ISVTX)) return true;
+    }
+    return false;
+}
 
 }  // namespace rt

@@ -5,11 +5,14 @@
 
 namespace rt {
 
-// True when someone other than this user (and the system's administrators)
-// can add, remove or rename files in the folder: on POSIX a folder writable
-// by all, by a group beyond this user's own, or owned by another user; on
-// Windows one whose access list lets everyone, all users or guests write.
-// True as well when the folder cannot be examined.
+// True when someone other than this user (and root) can add, remove or
+// rename files in the folder, or swap the folder itself for another: decided
+// as sshd's StrictModes decides. The folder and every folder above it must
+// be owned by this user or root, and writable by no one else, neither by
+// their mode (all, or a group beyond this user's own) nor by an ACL entry.
+// Above the folder, a folder writable by all with the sticky bit (as /tmp)
+// is allowed, since no one else can rename or remove what this user or root
+// owns there. True as well when a folder cannot be examined.
 bool OthersCanWriteFolder(const Text& folder);
 
 }  // namespace rt

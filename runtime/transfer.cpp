@@ -189,15 +189,26 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
-// libcurl reports a body cut short of its announced length or of its closing
-// chunk, but not whether a body had either: one without simply ends where the
-// connection closes, wherever that is.
-bool EndWasMarked(CURL* curl)
+// How many Content-Length headers the final answer carried.
+std::size_t LengthHeaders(CURL* curl)
 {
-    if (AnnouncedLength(curl) >= 0) return true;
+    curl_header* header = nullptr;
+    if (curl_easy_header(curl, "Content-Length", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return 0;
+    return header->amount;
+}
+
+// Whether the body is known to be whole. libcurl reports a body cut short
+// of its announced length or of its closing chunk, but not whether a body
+// had either: one without simply ends where the connection closes, wherever
+// that is. Over HTTP/2 a stream reset with NO_ERROR ends a body without a
+// length as quietly as its last frame would, so there too only a length tells.
+bool BodyIsWhole(CURL* curl, std::int64_t received)
+{
+    if (LengthHeaders(curl) > 1) return false;  // which one would be meant?
+    if (const curl_off_t announced = AnnouncedLength(curl); announced >= 0) return announced == received;
     long version = 0;
     curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version);
-    if (version >= CURL_HTTP_VERSION_2_0) return true;  // framed
+    if (version >= CURL_HTTP_VERSION_2_0) return false;
     curl_header* header = nullptr;
     if (curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return false;
     if (header->amount > 1 &&
@@ -226,6 +237,10 @@ TransferError ErrorOf(CURLcode result)
         return TransferIncomplete;
     case CURLE_OPERATION_TIMEDOUT:
         return TransferTimedOut;
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return TransferStreamError;
     case CURLE_FILESIZE_EXCEEDED:
         return TransferTooLarge;
     case CURLE_WRITE_ERROR:
@@ -290,7 +305,7 @@ void RunTransfer(TransferJob& job)
         return Fail(job, error, error == TransferHttpStatus ? status : static_cast<long>(result));
     }
     if (status != 200) return Fail(job, TransferHttpStatus, status);
-    if (!EndWasMarked(job.curl)) return Fail(job, TransferIncomplete, 0);
+    if (!BodyIsWhole(job.curl, job.bytes.load())) return Fail(job, TransferIncomplete, 0);
     if (!job.file.Flush()) return Fail(job, TransferLocalFile, 0);
     if (job.accept && !job.accept(job.partial)) return Fail(job, TransferNotAccepted, 0);
     // Renamed while still held, so no other run takes it for a leftover.

@@ -36,13 +36,14 @@ enum TransferEvent : std::int32_t {
 enum TransferError : std::int32_t {
     TransferConnectFailed = 1,   // no connection (refused, no such host)
     TransferHttpStatus = 2,      // the answer was not 200, the whole file
-    TransferIncomplete = 3,      // fewer bytes than announced, or the end could not be verified
+    TransferIncomplete = 3,      // not the announced bytes, two lengths, or the end could not be verified
     TransferTimedOut = 4,        // no connection in time, too slow for too long, or past the deadline
     TransferLocalFile = 5,       // the file could not be written or moved into place
     TransferInsecure = 6,        // TLS failed, or the certificate was not accepted
     TransferOtherError = 7,
     TransferTooLarge = 8,        // the body outgrew the ceiling
     TransferNotAccepted = 9,     // complete, but the acceptance check refused it
+    TransferStreamError = 10,    // the HTTP/2 stream failed (libcurl's 92) or the connection broke its framing
 };
 
 // Members in the order of the original record. The transfer reads the
@@ -84,6 +85,10 @@ struct TransferLimits {
 
 // Tests shorten the limits; nullopt restores them. Read when a transfer starts.
 void SetTransferLimitsForTesting(std::optional<TransferLimits> limits);
+
+// Tests trust their own certificate authority (a PEM file) besides the
+// system's; nullopt restores the system's alone.
+void SetTrustedCaForTesting(std::optional<Text> caFile);
 
 // Asked, on the transfer's thread, whether a complete download may take the
 // place of the local path; it gets the downloaded file under its own name.

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -138,9 +139,10 @@ TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)
         ASSERT_TRUE(other.waitForStarted());
         ASSERT_TRUE(elsewhere.waitForStarted());
 
-        // The download: a program that records its process and session.
+        // The download: a program that records its process and session, and
+        // reports its window as the program does.
         Write(folder.filePath("RIVIDI5.exe.tmp"),
-              "#!/bin/sh\necho $$ > mark.part\ncat /proc/self/stat >> mark.part\nmv mark.part mark\n");
+              "#!/bin/sh\necho $$ > mark.part\ncat /proc/self/stat >> mark.part\nmv mark.part mark\necho 1 >&3\n", true);
 
         const int code = RunScript({"@echo off", "Taskkill /f /im " + name, "Del " + name,
                                     "ren RIVIDI5.exe.tmp " + name, "start " + name, "Del %0", "Exit"});
@@ -185,7 +187,7 @@ TEST_F(UpdateScriptTest, EndsTheProgramWaitingForItAndStillFinishes)
     const QString program = folder.filePath(qname);
     ASSERT_TRUE(QFile::copy("/bin/sh", program));
     ASSERT_TRUE(QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner));
-    Write(folder.filePath("RIVIDI5.exe.tmp"), "#!/bin/sh\ntouch restarted\n");
+    Write(folder.filePath("RIVIDI5.exe.tmp"), "#!/bin/sh\ntouch restarted\necho 1 >&3\n", true);
     const QString script = folder.filePath("5update.bat");
     const auto bytes = Gbk({"@echo off", "Taskkill /f /im " + name, "Del " + name, "ren RIVIDI5.exe.tmp " + name,
                             "start " + name, "Del %0", "Exit"});
@@ -205,47 +207,199 @@ TEST_F(UpdateScriptTest, EndsTheProgramWaitingForItAndStillFinishes)
         std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(QFileInfo::exists(script));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("survived")));
-    EXPECT_EQ(Read(program), QByteArray("#!/bin/sh\ntouch restarted\n"));
+    EXPECT_EQ(Read(program), QByteArray("#!/bin/sh\ntouch restarted\necho 1 >&3\n"));
 }
 
-TEST_F(UpdateScriptTest, RefusesNamesOutsideTheFolderAndSkipsUnknownCommands)
+// What vellumo-cmd said and how it ended.
+struct InterpreterRun {
+    int status = -1;
+    QString errors;
+};
+
+QString Interpreter() { return QCoreApplication::applicationDirPath() + "/vellumo-cmd"; }
+
+// Runs the interpreter on the script; with an injection, under strace, which
+// fails or kills one system call of it (and of what it starts).
+InterpreterRun RunInterpreter(const QStringList& arguments, const QString& syscall = {}, const QString& injection = {})
+{
+    QProcess process;
+    if (syscall.isEmpty()) {
+        process.setProgram(Interpreter());
+        process.setArguments(arguments);
+    } else {
+        process.setProgram("strace");
+        process.setArguments(QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall, "-e",
+                                         "inject=" + syscall + ":" + injection, Interpreter()} +
+                             arguments);
+    }
+    process.start();
+    if (!process.waitForStarted() || !process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray GbkBytes(const std::vector<std::string>& lines)
+{
+    const auto bytes = Gbk(lines);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A script is checked whole before any line of it runs: a line that is no
+// command of ours, names a file outside the folder or is not GBK stops it
+// all, with a word on standard error and status 1.
+TEST_F(UpdateScriptTest, ARefusedLineRunsNothingAndSaysWhy)
 {
     Write(root.filePath("outside.txt"), "outside");
-    Write(root.filePath("target.txt"), "target");
     ASSERT_TRUE(folder.mkdir("sub"));
-    Write(folder.filePath("sub/inside.txt"), "inside");
-    Write(folder.filePath("local.txt"), "local");
-    Write(folder.filePath("renamed.txt"), "renamed");
-    Write(folder.filePath("kept.txt"), "kept");
-
-    const int code = RunScript({
-        "@echo off",
-        "Del ../outside.txt",
-        "Del ..\\outside.txt",
-        "Del sub/inside.txt",
-        "Del " + root.filePath("outside.txt").toStdString(),
-        "ren local.txt ../moved.txt",
-        "ren ../target.txt stolen.txt",
-        "start ../outside.txt",
-        "format c: /q",
-        "Del sub",
-        "ren renamed.txt renamed-now.txt",
-        "Del local.txt",
-        "Exit",
-        "Del kept.txt",
-    });
-    EXPECT_EQ(code, 0);
-
-    EXPECT_EQ(Read(root.filePath("outside.txt")), QByteArray("outside"));
-    EXPECT_EQ(Read(root.filePath("target.txt")), QByteArray("target"));
+    const QByteArray deleteLocal = "@echo off\r\nDel local.txt\r\n";
+    const struct {
+        const char* label;
+        QByteArray script;
+        const char* said;
+    } cases[] = {
+        {"parent folder", deleteLocal + "Del ../outside.txt", "outside the folder"},
+        {"backslash parent", deleteLocal + "Del ..\\outside.txt", "outside the folder"},
+        {"sub folder", deleteLocal + "Del sub/inside.txt", "outside the folder"},
+        {"absolute path", deleteLocal + "Del " + root.filePath("outside.txt").toUtf8(), "outside the folder"},
+        {"rename out", deleteLocal + "ren local.txt ../moved.txt", "outside the folder"},
+        {"start outside", deleteLocal + "start ../outside.txt", "outside the folder"},
+        {"unknown command", deleteLocal + "format c: /q", "no command of ours"},
+        {"echo text", deleteLocal + "echo hello", "no command of ours"},
+        {"a byte no GBK has", deleteLocal + "Del kept\xff.txt\r\nExit", "not GBK"},
+        {"a lone lead byte", deleteLocal + "Del \x81", "not GBK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Write(folder.filePath("local.txt"), "local");
+        Write(folder.filePath("5update.bat"), c.script);
+        const InterpreterRun run = RunInterpreter({folder.filePath("5update.bat")});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        EXPECT_EQ(Read(folder.filePath("local.txt")), QByteArray("local"));
+        EXPECT_EQ(Read(root.filePath("outside.txt")), QByteArray("outside"));
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath("5update.bat")));
+        EXPECT_FALSE(QFileInfo(root.filePath("outside.txt")).isExecutable());
+    }
     EXPECT_FALSE(QFileInfo::exists(root.filePath("moved.txt")));
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath("stolen.txt")));
-    EXPECT_EQ(Read(folder.filePath("sub/inside.txt")), QByteArray("inside"));
-    EXPECT_FALSE(QFileInfo(root.filePath("outside.txt")).isExecutable());
-    // The lines after the refused ones still ran, and nothing after Exit did.
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath("local.txt")));
-    EXPECT_EQ(Read(folder.filePath("renamed-now.txt")), QByteArray("renamed"));
-    EXPECT_EQ(Read(folder.filePath("kept.txt")), QByteArray("kept"));
 }
+
+// Only a regular file of the folder is read as a script, and only a small
+// one: a device, a FIFO or a link is refused at once, never waited on.
+TEST_F(UpdateScriptTest, OnlyASmallRegularFileIsReadAsAScript)
+{
+    Write(folder.filePath("real.bat"), "@echo off\r\nExit");
+    ASSERT_TRUE(QFile::link(folder.filePath("real.bat"), folder.filePath("link.bat")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("fifo.bat")).constData(), 0600), 0);
+    Write(folder.filePath("large.bat"), "@echo off\r\n" + QByteArray(70 * 1024, ' ') + "\r\nExit");
+    const struct {
+        const char* label;
+        QStringList arguments;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"a plain script", {folder.filePath("real.bat")}, 0, ""},
+        {"/dev/zero", {"/dev/zero"}, 3, "not a regular file"},
+        {"a FIFO", {folder.filePath("fifo.bat")}, 3, "not a regular file"},
+        {"a link to a script", {folder.filePath("link.bat")}, 3, "link"},
+        {"too large", {folder.filePath("large.bat")}, 3, "too large"},
+        {"missing", {folder.filePath("missing.bat")}, 3, "No such file"},
+        {"no script named", {}, 2, "usage"},
+        {"two scripts named", {folder.filePath("real.bat"), folder.filePath("real.bat")}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const InterpreterRun run = RunInterpreter(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.errors.contains(c.said, Qt::CaseInsensitive)) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.isEmpty(), c.status == 0);
+    }
+}
+
+// start runs only a regular file of the folder that is executable already,
+// never through a link, and makes nothing executable.
+TEST_F(UpdateScriptTest, StartRunsOnlyAnExecutableRegularFileOfTheFolder)
+{
+    Write(folder.filePath("runs"), "#!/bin/sh\ntouch ran\n", true);
+    Write(folder.filePath("text"), "#!/bin/sh\ntouch ran\n");
+    Write(root.filePath("outside"), "#!/bin/sh\ntouch ran\n", true);
+    ASSERT_TRUE(QFile::link(folder.filePath("runs"), folder.filePath("link-inside")));
+    ASSERT_TRUE(QFile::link(root.filePath("outside"), folder.filePath("link-outside")));
+    ASSERT_TRUE(folder.mkdir("a-folder"));
+    const struct {
+        const char* name;
+        bool runs;
+        const char* said;
+    } cases[] = {
+        {"runs", true, ""},
+        {"text", false, "not executable"},
+        {"link-inside", false, "link"},
+        {"link-outside", false, "link"},
+        {"a-folder", false, "not a regular file"},
+        {"missing", false, "No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.filePath("ran"));
+        Write(folder.filePath("5update.bat"), GbkBytes({"@echo off", std::string("start ") + c.name, "Exit"}));
+        const InterpreterRun run = RunInterpreter({folder.filePath("5update.bat")});
+        EXPECT_EQ(run.status, c.runs ? 0 : 1);
+        EXPECT_TRUE(run.errors.contains(c.said, Qt::CaseInsensitive)) << run.errors.toStdString();
+        EXPECT_EQ(c.runs ? WaitForFile(folder.filePath("ran")) : QFileInfo::exists(folder.filePath("ran")), c.runs);
+    }
+    EXPECT_FALSE(QFileInfo(folder.filePath("text")).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("ran")));
+}
+
+// The update script's file steps, each failed (EIO) or killed where it
+// begins: at every moment the program's path holds a whole program, the old
+// or the new. Where the interpreter lives on, the old program is put back
+// and started, told, unless the new one has shown its window.
+TEST_F(UpdateScriptTest, AFailureOrAKillAtEachFileStepLeavesTheOldOrTheNewProgram)
+{
+    if (QProcess::execute("strace", {"-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace cannot trace here";
+    const QByteArray newBuild = Read(VELLUMO_NEW_BUILD);
+    const QByteArray oldBuild = newBuild + "an older build";  // runs the same, reads apart
+    enum Holds { Old, New };
+    const struct {
+        const char* label;
+        const char* syscall;
+        const char* injection;
+        Holds holds;
+        const char* notes;  // what the started programs noted; nullptr: not looked at
+    } cases[] = {
+        {"the swap fails", "renameat2", "error=EIO", Old, "told: update failed\n"},
+        {"killed at the swap", "renameat2", "signal=KILL", Old, ""},
+        {"the new program cannot be started", "execveat", "error=EIO:when=1", Old, nullptr},
+        {"the new program is killed as it starts", "execveat", "signal=KILL:when=1", Old, nullptr},
+        {"the old program's removal fails", "unlinkat", "error=EIO:when=1", New, "started\n"},
+        {"killed at the old program's removal", "unlinkat", "signal=KILL:when=1", New, "started\n"},
+        {"the script's removal fails", "unlinkat", "error=EIO:when=2", New, "started\n"},
+        {"killed at the script's removal", "unlinkat", "signal=KILL:when=2", New, "started\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& name : folder.entryList(QDir::Files)) QFile::remove(folder.filePath(name));
+        const std::string name = UniqueName("vlm-step");
+        const QString program = folder.filePath(QString::fromStdString(name));
+        Write(program, oldBuild, true);
+        Write(folder.filePath("RIVIDI5.exe.tmp"), newBuild, true);
+        Write(folder.filePath("5update.bat"), GbkBytes({"@echo off", "Taskkill /f /im " + name, "Del " + name,
+                                                        "ren RIVIDI5.exe.tmp " + name, "start " + name, "Del %0",
+                                                        "Exit"}));
+        const InterpreterRun run = RunInterpreter({folder.filePath("5update.bat")}, c.syscall, c.injection);
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(Read(program), c.holds == Old ? oldBuild : newBuild);
+        if (c.notes) {
+            if (*c.notes) WaitForFile(folder.filePath("restarted"));
+            std::this_thread::sleep_for(200ms);
+            EXPECT_EQ(Read(folder.filePath("restarted")), QByteArray(c.notes));
+        }
+    }
+}
+
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,21 +35,37 @@ TEST_F(NewFileTest, WritesOnlyWhereNothingIsYet)
     ASSERT_TRUE(QFile::link(root.filePath("kept"), folder.filePath("link")));
     ASSERT_TRUE(QFile::link(root.filePath("missing"), folder.filePath("dangling")));
     ASSERT_TRUE(folder.mkdir("folder"));
+    using enum rt::NewFileWrite;
     const struct {
         const char* name;
-        bool written;
+        rt::NewFileWrite result;
     } cases[] = {
-        {"new", true}, {"existing", false}, {"link", false}, {"dangling", false}, {"folder", false},
+        {"new", Written}, {"existing", NameTaken}, {"link", NameTaken}, {"dangling", NameTaken}, {"folder", NameTaken},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(rt::WriteNewFile(In(c.name), BytesOf("@echo off")), c.written);
+        EXPECT_EQ(rt::WriteNewFile(In(c.name), BytesOf("@echo off")), c.result);
     }
     EXPECT_EQ(Read(folder.filePath("new")), QByteArray("@echo off"));
     EXPECT_EQ(Read(folder.filePath("existing")), QByteArray("someone's"));
     EXPECT_EQ(Read(root.filePath("kept")), QByteArray("kept"));
     EXPECT_FALSE(QFileInfo::exists(root.filePath("missing")));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{"kept"});
+}
+
+// A full disk, as a file size limit gives it: said as such, and nothing left.
+TEST_F(NewFileTest, AWriteThatFailsIsToldApartFromATakenNameAndLeavesNothing)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const rt::NewFileWrite result = rt::WriteNewFile(In("full"), BytesOf("@echo off"));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, rt::NewFileWrite::WriteFailed);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("full")));
 }
 
 TEST_F(NewFileTest, AHeldFileMovesOverItsTargetAndIsNoLeftover)

@@ -1,6 +1,7 @@
 #include "support/loopback_http_server.h"
 #include "http_fetch.h"
 #include "new_file.h"
+#include "support/loopback_h2_server.h"
 #include "transfer.h"
 
 #include <QDir>
@@ -424,6 +425,49 @@ TEST_F(TransferTest, LeftoverPartialFilesOfEndedRunsGoAtTheNextDownload)
     left.sort();
     EXPECT_EQ(left, staying);
     EXPECT_EQ(ReadAll(outside.filePath("kept")), QByteArray("kept"));
+}
+
+// Over HTTP/2 a stream reset with NO_ERROR ends a body as quietly as its last
+// frame: libcurl takes a body without a length as whole either way, so only
+// a body whose length it checks is.
+TEST_F(TransferTest, AnHttp2BodyIsWholeOnlyWithItsLengthAndItsEnd)
+{
+    using Ending = testsupport::LoopbackH2Server::Ending;
+    const std::string body = Bytes(300000, 11);
+    const struct {
+        const char* label;
+        Ending ending;
+        bool announceLength;
+        bool finished;
+    } cases[] = {
+        {"reset halfway, without a length", Ending::ResetHalfway, false, false},
+        {"reset halfway, with a length", Ending::ResetHalfway, true, false},
+        {"whole, with a length", Ending::Whole, true, true},
+        {"whole, without a length", Ending::Whole, false, false},
+    };
+    const QString target = QString::fromStdString(settings.localPath);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::LoopbackH2Server h2(body, c.ending, c.announceLength);
+        if (!h2.Running()) GTEST_SKIP() << h2.why;
+        WriteFile(target, "the older build");
+        log.events.clear();
+        settings.sourceAddress = h2.Url("/quorrin/Vellumo.exe");
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings));
+        ASSERT_TRUE(log.WaitForEnd(15s));
+        const auto events = log.Events();
+        ASSERT_FALSE(events.empty());
+        if (c.finished) {
+            EXPECT_EQ(events.back()[0], rt::TransferFinished);
+            EXPECT_EQ(ReadAll(target), QByteArray::fromStdString(body));
+        } else {
+            EXPECT_EQ(events.back()[0], rt::TransferFailed);
+            EXPECT_EQ(events.back()[2], rt::TransferIncomplete) << "libcurl said " << events.back()[3];
+            EXPECT_EQ(ReadAll(target), QByteArray("the older build"));
+        }
+        EXPECT_EQ(FilesIn(dir), QStringList{"RIVIDI5.exe.tmp"});
+        rt::ReleaseTransfer(transfer);
+    }
 }
 
 TEST_F(TransferTest, UntrustedCertificateIsRefused)

@@ -10,10 +10,13 @@
 #include "program.h"
 #include "script.h"
 #include "script_folder.h"
+#include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
 #include "transfer_globals.h"
 #include "unit_registry.h"
+#include "start_report.h"
+#include "update_outcome.h"
 #include "update_script.h"
 #include "update_window.h"
 #include "user_actions.h"
@@ -40,6 +43,14 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <elf.h>
+#include <link.h>
+#include <csignal>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -402,6 +413,118 @@ TEST_F(UpdateScriptRunTest, ReplacesAndRestartsTheStandInThroughTheProgramsScrip
         QFile::remove(root.filePath(QString::fromStdString(name)));
         QFile::remove(root.filePath("RIVIDI5.exe.tmp"));
     }
+}
+
+// ---------------------------------------------------------------------------
+// What the program hands back to the script that started it.
+
+TEST(StartReportTest, TheWindowIsReportedOnceOnThePipeTheScriptNamed)
+{
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const struct {
+        const char* label;
+        std::string value;
+        bool reported;
+    } cases[] = {
+        {"the pipe", std::to_string(report[1]), true},
+        {"standard error", "2", false},
+        {"not a number", "3x", false},
+        {"a closed descriptor", "999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const int writeEnd = ::dup(report[1]);  // the report closes what it names
+        const std::string value = c.reported ? std::to_string(writeEnd) : c.value;
+        ASSERT_EQ(::setenv("VELLUMO_START_REPORT_FD", value.c_str(), 1), 0);
+        rt::ReportWindowShown();
+        rt::ReportWindowShown();  // once: the variable is gone
+        EXPECT_EQ(std::getenv("VELLUMO_START_REPORT_FD"), nullptr);
+        if (!c.reported) ::close(writeEnd);
+        char bytes[4] = {};
+        const int pending = [&] {
+            int n = 0;
+            ::ioctl(report[0], FIONREAD, &n);
+            return n;
+        }();
+        EXPECT_EQ(pending, c.reported ? 1 : 0);
+        if (pending > 0) EXPECT_EQ(::read(report[0], bytes, sizeof bytes), 1);
+    }
+    ::close(report[0]);
+    ::close(report[1]);
+}
+
+TEST(StartReportTest, TheProgramPutBackAfterAFailedUpdateTellsTheUserOnce)
+{
+    std::vector<rt::MessageBoxRequest> messages;
+    rt::SetMessageBoxResponder([&](const rt::MessageBoxRequest& m) {
+        messages.push_back(m);
+        return 1;
+    });
+    TellIfTheUpdateFailed();  // an ordinary start says nothing
+    ASSERT_EQ(::setenv("VELLUMO_UPDATE_FAILED", "1", 1), 0);
+    TellIfTheUpdateFailed();
+    TellIfTheUpdateFailed();
+    rt::SetMessageBoxResponder({});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, "更新失败：新版本没能启动，已经换回原来的程序。\r\n程序没有被更改，可以稍后再试。");
+    EXPECT_EQ(messages[0].flags, 0x10);
+    EXPECT_EQ(messages[0].title, "提示");
+    EXPECT_EQ(std::getenv("VELLUMO_UPDATE_FAILED"), nullptr);
+}
+
+// Each way a download or an update fails is told as what it is.
+TEST(UpdateMessagesTest, EachFailureIsToldAsWhatItIs)
+{
+    const struct {
+        const char* label;
+        std::string message;
+        const char* says;
+    } cases[] = {
+        {"HTTP/2 stream error (libcurl's 92)", FailureMessage(rt::TransferStreamError, 92), "HTTP/2 流错误，92"},
+        {"cut short", FailureMessage(rt::TransferIncomplete, 0), "没有完整下载"},
+        {"not a program", FailureMessage(rt::TransferNotAccepted, 0), "不是本程序的新版本"},
+        {"something else", FailureMessage(rt::TransferOtherError, 43), "未知错误（43）"},
+        {"a full disk", RefusalMessage(UpdateRefusal::ScriptNotWritten), "没能完整写入（也许磁盘已满）"},
+        {"a script in the way", RefusalMessage(UpdateRefusal::ScriptInTheWay), "已经有它"},
+        {"a working-file name", RefusalMessage(UpdateRefusal::WorkingFileName), "更新会把程序自己删掉"},
+        {"no interpreter", RefusalMessage(UpdateRefusal::NoInterpreter), "没有能运行更新脚本的 vellumo-cmd"},
+        {"a script that did not start", RefusalMessage(UpdateRefusal::ScriptNotStarted), "无法运行"},
+        {"a script that did not finish", RefusalMessage(UpdateRefusal::ScriptFailed), "原来的程序仍在原处"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_NE(c.message.find(c.says), std::string::npos) << c.message;
+        EXPECT_NE(c.message.find("程序没有被更改"), std::string::npos) << c.message;
+    }
+}
+
+// A full disk while the script is written: said as such, and neither the
+// script nor anything else is run or left.
+TEST(UpdateCompletionTest, AScriptThatCannotBeWrittenWholeIsToldAsAFullDisk)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetUpdateFolderForTesting(dir.path().toStdString());
+    ASSERT_TRUE(QFile::copy(VELLUMO_NEW_BUILD, dir.filePath("RIVIDI5.exe.tmp")));
+    bool ran = false;
+    rt::SetCommandRunnerForTesting([&](std::string_view, bool) {
+        ran = true;
+        return 0;
+    });
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{8, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const UpdateRefusal refusal = WriteAndRunUpdateScript(&ProgramName);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    rt::SetCommandRunnerForTesting({});
+    SetUpdateFolderForTesting(std::nullopt);
+    EXPECT_EQ(refusal, UpdateRefusal::ScriptNotWritten);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"RIVIDI5.exe.tmp"});
 }
 
 // ---------------------------------------------------------------------------
@@ -823,10 +946,52 @@ TEST(UpdateRoadDeathTest, AClosedWindowStillEndsInTheMessageTheScriptAndTheResta
 
 constexpr const char* kCaseFolderVariable = "VELLUMO_TEST_UPDATE_CASE_FOLDER";
 constexpr const char* kProgramName = "vellumo-app";
-constexpr const char* kOldBuild = "old build";
 
-enum class Served { TheBuild, Empty, WebPage, APart, Trickle, Endless };
-enum class Planted { Nothing, ForeignScript, ScriptLink, SharedFolder, LeftoverPartial };
+// The program as it was: a build that runs, like the new one, but reads apart.
+std::string OldBuild() { return NewBuild() + "an older build"; }
+
+// A shared library this process has loaded whose name begins so.
+std::string LoadedLibrary(const char* prefix)
+{
+    struct Search {
+        const char* prefix;
+        std::string found;
+    } search{prefix, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            const std::string path = info->dlpi_name;
+            if (s.found.empty() && path.substr(path.rfind('/') + 1).starts_with(s.prefix)) s.found = path;
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+// The build with the loader it names renamed to one that does not exist here.
+std::string WithMissingLoader(std::string build)
+{
+    ElfW(Ehdr) h{};
+    std::memcpy(&h, build.data(), sizeof h);
+    for (unsigned i = 0; i < h.e_phnum; ++i) {
+        ElfW(Phdr) p{};
+        std::memcpy(&p, build.data() + h.e_phoff + i * sizeof p, sizeof p);
+        if (p.p_type == PT_INTERP) build[build.rfind('/', p.p_offset + p.p_filesz) + 1] = 'X';
+    }
+    return build;
+}
+
+enum class Served {
+    TheBuild, Empty, WebPage, APart, Trickle, Endless,
+    HeaderOnly, HalfBuild, SharedLibrary, ExitsAtOnce, MissingLoader, ShortLength, TwoLengths, H2ResetHalfway,
+};
+enum class Planted {
+    Nothing, ForeignScript, ScriptLink, SharedFolder, LeftoverPartial, AclWritableFolder, WritableFolderAbove,
+    NoInterpreter, InterpreterGoneBeforeTheScript,
+};
+// What the program's path holds afterwards: the old program, the new one, or
+// the old one put back by the script and started again, told.
+enum class Outcome { Kept, Replaced, PutBack };
 
 struct UpdateCase {
     const char* label;
@@ -834,29 +999,57 @@ struct UpdateCase {
     Planted planted;
     const char* programName;
     bool secondInstance;  // another run of the program confirms at the same moment
-    bool replaced;
+    Outcome outcome;
     const char* told;     // what the messages say, as a regular expression
     QStringList left;     // the folder's entries afterwards, besides the program
 };
 
+using enum Outcome;
 const UpdateCase kUpdateCases[] = {
-    {"EmptyAnswer", Served::Empty, Planted::Nothing, kProgramName, false, false, "不是本程序的新版本", {}},
-    {"WebPage", Served::WebPage, Planted::Nothing, kProgramName, false, false, "不是本程序的新版本", {}},
-    {"PartOfTheFile", Served::APart, Planted::Nothing, kProgramName, false, false, "HTTP 206", {}},
-    {"TricklingServer", Served::Trickle, Planted::Nothing, kProgramName, false, false, "慢得无法完成", {}},
-    {"EndlessBody", Served::Endless, Planted::Nothing, kProgramName, false, false, "大得不像新版本", {}},
-    {"PlantedScript", Served::TheBuild, Planted::ForeignScript, kProgramName, false, false,
+    {"EmptyAnswer", Served::Empty, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    {"WebPage", Served::WebPage, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    {"PartOfTheFile", Served::APart, Planted::Nothing, kProgramName, false, Kept, "HTTP 206", {}},
+    {"TricklingServer", Served::Trickle, Planted::Nothing, kProgramName, false, Kept, "慢得无法完成", {}},
+    {"EndlessBody", Served::Endless, Planted::Nothing, kProgramName, false, Kept, "大得不像新版本", {}},
+    {"PlantedScript", Served::TheBuild, Planted::ForeignScript, kProgramName, false, Kept,
      "下载完成.*无法写入新的更新脚本", {"5update.bat", "RIVIDI5.exe.tmp"}},
-    {"ScriptPathIsALink", Served::TheBuild, Planted::ScriptLink, kProgramName, false, false,
+    {"ScriptPathIsALink", Served::TheBuild, Planted::ScriptLink, kProgramName, false, Kept,
      "下载完成.*无法写入新的更新脚本", {"5update.bat", "RIVIDI5.exe.tmp"}},
-    {"FolderWritableByOthers", Served::TheBuild, Planted::SharedFolder, kProgramName, false, false,
+    {"FolderWritableByOthers", Served::TheBuild, Planted::SharedFolder, kProgramName, false, Kept,
      "其他用户也能写入", {}},
-    {"NameNotInGbk", Served::TheBuild, Planted::Nothing, "Vellumo\xF0\x9F\x98\x80.exe", false, false,
+    {"NameNotInGbk", Served::TheBuild, Planted::Nothing, "Vellumo\xF0\x9F\x98\x80.exe", false, Kept,
      "文件名里有更新脚本无法照原样写下的字符", {}},
-    {"LeftoverPartialFile", Served::TheBuild, Planted::LeftoverPartial, kProgramName, false, true, "下载完成",
+    {"LeftoverPartialFile", Served::TheBuild, Planted::LeftoverPartial, kProgramName, false, Replaced, "下载完成",
      {"restarted"}},
-    {"TwoScriptsAtOnce", Served::TheBuild, Planted::Nothing, kProgramName, true, true, "下载完成.*无法更新",
+    {"TwoScriptsAtOnce", Served::TheBuild, Planted::Nothing, kProgramName, true, Replaced, "下载完成.*无法更新",
      {"restarted"}},
+    // Files that begin like a program but are none, or none that runs here.
+    {"HeaderOnly", Served::HeaderOnly, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    {"HalfABuild", Served::HalfBuild, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    {"SharedLibrary", Served::SharedLibrary, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    {"MissingLoader", Served::MissingLoader, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    // A real program that ends at once: put back by the script, and told.
+    {"ExitsAtOnce", Served::ExitsAtOnce, Planted::Nothing, kProgramName, false, PutBack,
+     "下载完成.*更新脚本没有完成", {"restarted"}},
+    // Bodies whose length says less than the build, or twice.
+    {"ShortLength", Served::ShortLength, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
+    {"TwoLengths", Served::TwoLengths, Planted::Nothing, kProgramName, false, Kept, "没有完整下载", {}},
+    {"Http2ResetHalfway", Served::H2ResetHalfway, Planted::Nothing, kProgramName, false, Kept, "没有完整下载", {}},
+    // Folders another user can change.
+    {"AclWritableFolder", Served::TheBuild, Planted::AclWritableFolder, kProgramName, false, Kept,
+     "其他用户也能写入", {}},
+    {"WritableFolderAbove", Served::TheBuild, Planted::WritableFolderAbove, kProgramName, false, Kept,
+     "其他用户也能写入", {}},
+    // Names the update's own files take.
+    {"NamedLikeTheScript", Served::TheBuild, Planted::Nothing, "5update.bat", false, Kept, "更新会把程序自己删掉", {}},
+    {"NamedLikeTheDownload", Served::TheBuild, Planted::Nothing, "RIVIDI5.exe.tmp", false, Kept,
+     "更新会把程序自己删掉", {}},
+    {"NamedLikeAPartialFile", Served::TheBuild, Planted::Nothing, "RIVIDI5.exe.tmp.part-0badf00d", false, Kept,
+     "更新会把程序自己删掉", {}},
+    {"NoInterpreter", Served::TheBuild, Planted::NoInterpreter, kProgramName, false, Kept, "vellumo-cmd", {}},
+    // The script is written but cannot be started: removed, with the download.
+    {"InterpreterGoneBeforeTheScript", Served::TheBuild, Planted::InterpreterGoneBeforeTheScript, kProgramName, false,
+     Kept, "下载完成.*更新脚本 5update.bat 无法运行", {}},
 };
 
 LoopbackHttpServer::Route RouteFor(Served served)
@@ -873,6 +1066,19 @@ LoopbackHttpServer::Route RouteFor(Served served)
                                                   std::to_string(build.size())}}};
     case Served::Trickle: return {.body = build, .chunkSize = 1, .chunkPause = 200ms};
     case Served::Endless: return {.body = build, .reply = Reply::Endless};
+    case Served::HeaderOnly: return {.body = build.substr(0, 64)};
+    case Served::HalfBuild: return {.body = build.substr(0, build.size() / 2)};
+    case Served::SharedLibrary: return {.body = ReadFile(QString::fromStdString(LoadedLibrary("libz.so")))};
+    case Served::ExitsAtOnce: return {.body = ReadFile("/bin/true")};
+    case Served::MissingLoader: return {.body = WithMissingLoader(build)};
+    case Served::ShortLength:
+        return {.body = build, .headers = {{"Content-Length", std::to_string(build.size() / 2)}}, .announceLength = false};
+    case Served::H2ResetHalfway: return {};  // served by the HTTP/2 server
+    case Served::TwoLengths:
+        return {.body = build,
+                .headers = {{"Content-Length", std::to_string(build.size())},
+                            {"Content-Length", std::to_string(build.size() / 2)}},
+                .announceLength = false};
     }
     return {};
 }
@@ -905,6 +1111,22 @@ void Plant(Planted planted, const QString& root, const QString& folder)
     case Planted::LeftoverPartial:
         Put(dir.filePath("RIVIDI5.exe.tmp.part-0badf00d"), "a run ended here");
         break;
+    case Planted::AclWritableFolder: {
+        // As "setfacl -m u:4242:rwx": owner, the other user, group, mask, others.
+        const std::uint32_t none = 0xffffffff;
+        const std::uint32_t acl[] = {2, 0x00070001, none, 0x00070002, 4242, 0x00050004, none, 0x00070010, none,
+                                     0x00050020, none};
+        if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
+            std::_Exit(5);
+        break;
+    }
+    case Planted::WritableFolderAbove:
+        if (::chmod(QFile::encodeName(root).constData(), 0777) != 0) std::_Exit(5);
+        break;
+    case Planted::NoInterpreter:
+        rt::SetScriptInterpreterForTesting(QDir(folder).filePath("vellumo-cmd").toStdString());
+        break;
+    case Planted::InterpreterGoneBeforeTheScript: break;  // at the message "下载完成"
     }
 }
 
@@ -920,12 +1142,20 @@ std::thread secondInstance;
     const QString folder = QDir(root).filePath("app");
     QDir(root).mkdir("app");
     Put(QDir(root).filePath("outside.txt"), "outside");
-    Put(QDir(folder).filePath(QString::fromUtf8(c.programName)), kOldBuild);
+    const QString program = QDir(folder).filePath(QString::fromUtf8(c.programName));
+    Put(program, QByteArray::fromStdString(OldBuild()));
+    if (::chmod(QFile::encodeName(program).constData(), 0755) != 0) std::_Exit(5);
     Plant(c.planted, root, folder);
 
     LoopbackHttpServer server(30s, 8);
     server.SetRoute(kDownloadPath, RouteFor(c.served));
-    maker::SetServersForTesting(maker::Servers{LoopbackNobodyListensOn(), server.Url(""), "https://vellumo.test"});
+    std::optional<testsupport::LoopbackH2Server> h2;
+    if (c.served == Served::H2ResetHalfway) {
+        h2.emplace(NewBuild(), testsupport::LoopbackH2Server::Ending::ResetHalfway, false);
+        if (!h2->Running()) std::_Exit(5);
+    }
+    maker::SetServersForTesting(
+        maker::Servers{LoopbackNobodyListensOn(), h2 ? h2->Url("") : server.Url(""), "https://vellumo.test"});
     SetUpdateFolderForTesting(folder.toStdString());
     SetProgramNameForTesting(c.programName);
     rt::SetTransferLimitsForTesting(
@@ -936,8 +1166,11 @@ std::thread secondInstance;
     rt::RegisterFinaliser(&FreeGlobals);
     RegisterUpdateWindow();
     const bool second = c.secondInstance;
-    rt::SetMessageBoxResponder([second](const rt::MessageBoxRequest& m) {
+    const bool interpreterGoes = c.planted == Planted::InterpreterGoneBeforeTheScript;
+    rt::SetMessageBoxResponder([second, interpreterGoes, folder](const rt::MessageBoxRequest& m) {
         caseReport += m.message + "|";
+        if (interpreterGoes && m.message == "下载完成")
+            rt::SetScriptInterpreterForTesting(QDir(folder).filePath("vellumo-cmd").toStdString());
         if (second && m.message == "下载完成")
             secondInstance = std::thread([] {
                 const std::string told = RefusalMessage(WriteAndRunUpdateScript(&ProgramName));
@@ -968,8 +1201,9 @@ TEST_P(UpdateCaseTest, EndsWithTheProgramAsItWasOrReplacedOnceAndTheUserTold)
 
     const QString folder = QDir(root.path).filePath("app");
     const QString program = QString::fromUtf8(c.programName);
-    EXPECT_EQ(RestartNotes(folder, c.replaced), c.replaced ? "started\n" : "");
-    EXPECT_EQ(ReadFile(QDir(folder).filePath(program)), c.replaced ? NewBuild() : kOldBuild);
+    const char* notes = c.outcome == Replaced ? "started\n" : c.outcome == PutBack ? "told: update failed\n" : "";
+    EXPECT_EQ(RestartNotes(folder, c.outcome != Kept), notes);
+    EXPECT_EQ(ReadFile(QDir(folder).filePath(program)), c.outcome == Replaced ? NewBuild() : OldBuild());
     EXPECT_EQ(FilesIn(folder), Sorted(QStringList(c.left) << program));
     EXPECT_EQ(ReadFile(QDir(root.path).filePath("outside.txt")), "outside");
 }

@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   ca-certificates openssl
+  strace python3 python3-h2
 )
 
 missing=()

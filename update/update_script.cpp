@@ -8,7 +8,6 @@
 #include "shared_folder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -82,6 +81,23 @@ std::string RefusalMessage(UpdateRefusal refusal)
     case UpdateRefusal::NoDownload:
         why = "下载的新版本已经不在程序所在的文件夹里，也许另一个更新已经用了它。";
         break;
+    case UpdateRefusal::WorkingFileName:
+        why = "程序的文件名和更新用到的文件（RIVIDI5.exe.tmp、5update.bat）相同，更新会把程序自己删掉。\r\n"
+              "请把程序文件改成别的名字后再试。";
+        break;
+    case UpdateRefusal::NoInterpreter:
+        why = "程序所在的文件夹里没有能运行更新脚本的 vellumo-cmd，或者它无法运行。\r\n"
+              "请把 vellumo-cmd 放回程序旁边（或重新安装程序）后再试。";
+        break;
+    case UpdateRefusal::ScriptNotWritten:
+        why = "更新脚本 5update.bat 没能完整写入（也许磁盘已满）。\r\n请腾出磁盘空间后再试。";
+        break;
+    case UpdateRefusal::ScriptNotStarted:
+        why = "更新脚本 5update.bat 无法运行（vellumo-cmd 无法启动），它已被删除。";
+        break;
+    case UpdateRefusal::ScriptFailed:
+        why = "更新脚本没有完成，新版本没有装上，原来的程序仍在原处。";
+        break;
     }
     return "无法更新：" + why + "\r\n程序没有被更改。";
 }
@@ -95,10 +111,19 @@ bool ScriptCanCarryName(std::string_view name)
     return GbkHoldsAsIs(name);
 }
 
+bool IsWorkingFileName(std::string_view name)
+{
+    // The download's name is the prefix of its partial files' names too.
+    return name.starts_with(kDownloadFileName) || name == kScriptFileName;
+}
+
 UpdateRefusal RefusalBeforeDownload()
 {
     if (rt::OthersCanWriteFolder(UpdateFolder())) return UpdateRefusal::SharedFolder;
-    if (!ScriptCanCarryName(ProgramName())) return UpdateRefusal::NameNotCarried;
+    const rt::Text name = ProgramName();
+    if (!ScriptCanCarryName(name)) return UpdateRefusal::NameNotCarried;
+    if (IsWorkingFileName(name)) return UpdateRefusal::WorkingFileName;
+    if (!rt::ScriptInterpreterReady()) return UpdateRefusal::NoInterpreter;
     return UpdateRefusal::None;
 }
 
@@ -134,19 +159,29 @@ UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executabl
 {
     // Checked again: the folder may have changed during the download.
     if (rt::OthersCanWriteFolder(UpdateFolder())) return UpdateRefusal::SharedFolder;
+    if (IsWorkingFileName(ProgramName())) return UpdateRefusal::WorkingFileName;
     const auto bytes = UpdateScriptBytes(executableName);
     if (!bytes) return UpdateRefusal::NameNotCarried;
     const rt::Text script = InUpdateFolder(kScriptFileName);
-    if (!rt::WriteNewFile(script, *bytes)) return UpdateRefusal::ScriptInTheWay;
-    // The script deletes the program before it renames the download: without
-    // a download in place, it would leave no program at all. No other script
-    // can take the download while ours holds the name.
-    if (!rt::IsProgramLike(InUpdateFolder(kDownloadFileName), rt::GetExecutablePath())) {
-        QFile::remove(ToQ(script));
+    switch (rt::WriteNewFile(script, *bytes)) {
+    case rt::NewFileWrite::Written: break;
+    case rt::NewFileWrite::NameTaken: return UpdateRefusal::ScriptInTheWay;
+    case rt::NewFileWrite::WriteFailed: return UpdateRefusal::ScriptNotWritten;
+    }
+    // Only a whole program takes the old one's place. No other script can
+    // take the download while ours holds the name.
+    const rt::Text download = InUpdateFolder(kDownloadFileName);
+    if (!rt::IsProgramLike(download, rt::GetExecutablePath()) ||
+        !rt::MakeExecutableLike(download, rt::GetExecutablePath())) {
+        rt::RemoveLeftover(script);
         return UpdateRefusal::NoDownload;
     }
-    rt::RunCommandLine("\"" + script + "\"", true, 1);
-    return UpdateRefusal::None;
+    const int status = rt::RunCommandLine("\"" + script + "\"", true, 1);
+    if (status == 0) return UpdateRefusal::None;
+    // Still here: whatever the script left goes, so that the next update can begin.
+    rt::RemoveLeftover(script);
+    rt::RemoveLeftover(download);
+    return status < 0 ? UpdateRefusal::ScriptNotStarted : UpdateRefusal::ScriptFailed;
 }
 
 UpdateRefusal WriteUpdateScript()

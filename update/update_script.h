@@ -33,6 +33,11 @@ enum class UpdateRefusal {
     NameNotCarried,  // the script cannot hold the program's name as it is
     ScriptInTheWay,  // 5update.bat is there already (another update's, or planted) or cannot be made
     NoDownload,      // the downloaded program is no longer there
+    WorkingFileName,      // the program is named like a file the update makes or deletes
+    NoInterpreter,        // vellumo-cmd is not beside the program, or does not run
+    ScriptNotWritten,     // the script could not be written whole (a full disk)
+    ScriptNotStarted,     // the script was written, but could not be run: removed again
+    ScriptFailed,         // the script ran but did not finish; it put the old program back
 };
 // The message that tells the user.
 std::string RefusalMessage(UpdateRefusal refusal);
@@ -43,8 +48,12 @@ std::string RefusalMessage(UpdateRefusal refusal);
 // drive, "..", wildcard, quote or character the interpreter acts on).
 bool ScriptCanCarryName(std::string_view name);
 
-// What stops an update before anything is downloaded: the program's folder
-// and name.
+// True for a name the update's own files take or delete: the download, the
+// script, and the download's partial files.
+bool IsWorkingFileName(std::string_view name);
+
+// What stops an update before anything is downloaded: the program's folder,
+// its name and the interpreter the script needs.
 UpdateRefusal RefusalBeforeDownload();
 
 // The script's seven lines joined by CR LF, without a line end after the
@@ -62,4 +71,6 @@ UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executabl
 
 // WriteAndRunUpdateScript for the running program, which the script normally
 // ends while it waits; then ExitProgram(0). Returns only with a refusal.
+// A script that could not start or did not finish is removed (with the
+// download) when it is still there, and said as such.
 UpdateRefusal WriteUpdateScript();

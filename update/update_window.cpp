@@ -186,6 +186,9 @@ std::string FailureMessage(std::int32_t error, std::int32_t detail)
     case rt::TransferNotAccepted:
         why = "服务器送来的不是本程序的新版本（也许是一个网页，或者是空的）。";
         break;
+    case rt::TransferStreamError:
+        why = "服务器送来的数据流中途出错（HTTP/2 流错误，" + std::to_string(detail) + "），新版本没有完整下载。";
+        break;
     case rt::TransferLocalFile:
         why = "新版本无法保存到程序所在的文件夹。";
         break;

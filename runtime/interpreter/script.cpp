@@ -75,7 +75,8 @@ Command WithNames(CommandKind kind, std::vector<rt::Text> names)
 std::optional<std::vector<rt::Text>> ScriptLines(rt::ByteView gbkBytes)
 {
     const std::optional<rt::Text> decoded = rt::FromGbk(gbkBytes);
-    if (!decoded) return std::nullopt;
+    // The converter writes U+FFFD for what GBK lacks; GBK itself has no U+FFFD.
+    if (!decoded || decoded->find("\xEF\xBF\xBD") != rt::Text::npos) return std::nullopt;
     const rt::Text& text = *decoded;
     std::vector<rt::Text> lines;
     std::size_t start = 0;

@@ -17,8 +17,8 @@ enum class CommandKind {
     Rename,    // names[0] to names[1]
     Start,     // names[0]
     Exit,
-    Unknown,   // skipped
-    Refused,   // names a file outside the current directory: skipped
+    Unknown,   // no command of ours: stops the script
+    Refused,   // names a file outside the current directory: stops the script
 };
 
 struct Command {
@@ -27,7 +27,7 @@ struct Command {
 };
 
 // The script's lines as texts: GBK bytes, lines ended by CR LF (a bare LF
-// counts too). Nothing when no GBK converter is at hand.
+// counts too). Nothing when no GBK converter is at hand or a byte is no GBK.
 std::optional<std::vector<rt::Text>> ScriptLines(rt::ByteView gbkBytes);
 
 // One line as a command; "%0" stands for scriptName. Commands and switches
