@@ -1,0 +1,73 @@
+#pragma once
+// Pictures shrunk by an exact area average while they are read, as image
+// editors resize: each box pixel is the mean of the source area it covers, a
+// source pixel cut by a box pixel's edge counted by the share inside. The
+// source is never held whole.
+
+#include <QImage>
+#include <QRgb>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace rt::detail {
+
+// How source pixels 0..sourceLength-1 fall into cells 0..cells-1 of one axis,
+// in units where a source pixel is `cells` long and a cell `sourceLength`.
+struct AxisSpan {
+    int first = 0;              // the source pixel where the cell begins
+    int last = 0;               // the one where it ends
+    std::uint64_t firstShare = 0;  // the part of `first` inside the cell
+    std::uint64_t lastShare = 0;   // the part of `last`, when it is not `first`
+};
+std::vector<AxisSpan> SpansOf(int sourceLength, int cells);
+
+// Whole rows, `channels` bytes a pixel: 3 (blue, green, red) or 4 (blue,
+// green, red, alpha, the colours premultiplied). Rows come in any order, each
+// once; a row never given counts as black (transparent).
+class AreaAverage {
+public:
+    // `box` no larger than `source` on either side.
+    AreaAverage(QSize source, QSize box, int channels);
+
+    bool IsNull() const { return out_.isNull(); }
+    void AddRow(int y, const unsigned char* row);
+    // RGB32 for 3 channels, premultiplied ARGB32 for 4.
+    QImage Result() const;
+
+private:
+    template <int Channels>
+    void AddCells(const unsigned char* row, std::uint64_t* cells) const;
+
+    QSize source_;
+    QSize box_;
+    int channels_;
+    std::vector<AxisSpan> columns_;
+    std::vector<std::uint64_t> rowCells_;
+    std::vector<std::uint64_t> sums_;  // box rows x box columns x channels
+    QImage out_;                        // written straight when nothing shrinks
+};
+
+// Runs of one colour, as run-length codes give them: the cost follows the
+// runs, not the pixels they cover. Pixels no run covers keep `ground`.
+class RunAverage {
+public:
+    RunAverage(QSize source, QSize box, QRgb ground);
+
+    bool IsNull() const { return sums_.empty(); }
+    // `count` pixels of row y from column x on, clipped to the source.
+    void AddRun(int y, std::int64_t x, std::int64_t count, QRgb colour);
+    QImage Result() const;
+
+private:
+    QSize source_;
+    QSize box_;
+    QRgb ground_;
+    // Per box row, box column and channel: what runs put in the cell, and
+    // steps whose running sum along the row adds whole cells a run covers.
+    std::vector<std::int64_t> sums_;
+    std::vector<std::int64_t> steps_;
+};
+
+}  // namespace rt::detail
