@@ -26,6 +26,9 @@ RowShares SharesOf(int y, int sourceRows, int boxRows)
     return s;
 }
 
+// Values of a row summed a column at a time, at most (a 16 MiB pair of rows).
+constexpr std::size_t kMaxColumnValues = std::size_t(1) << 21;
+
 int Mean(std::uint64_t sum, std::uint64_t area) { return int(std::min<std::uint64_t>(255, (sum + area / 2) / area)); }
 
 }  // namespace
@@ -46,7 +49,7 @@ std::vector<AxisSpan> SpansOf(int sourceLength, int cells)
     return spans;
 }
 
-AreaAverage::AreaAverage(QSize source, QSize box, int channels)
+AreaAverage::AreaAverage(QSize source, QSize box, int channels, Order order)
     : source_(source), box_(box), channels_(channels)
 {
     out_ = QImage(box, channels == 4 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -56,24 +59,87 @@ AreaAverage::AreaAverage(QSize source, QSize box, int channels)
     columns_ = SpansOf(source.width(), box.width());
     rowCells_.resize(std::size_t(box.width()) * std::size_t(channels));
     sums_.assign(std::size_t(box.width()) * std::size_t(box.height()) * std::size_t(channels), 0);
+    // Column sums hold up to 255 x the source's height.
+    const std::size_t rowValues = std::size_t(source.width()) * std::size_t(channels);
+    byColumns_ = order == Order::TopDownOrBottomUp && rowValues <= kMaxColumnValues;
+    if (byColumns_)
+        for (int slot : {0, 1}) {
+            columnSums_[slot].assign(rowValues, 0);
+            cutRowSums_[slot].assign(rowValues, 0);
+            recentSums_[slot].assign(rowValues, 0);
+        }
 }
 
-template <int Channels>
-void AreaAverage::AddCells(const unsigned char* row, std::uint64_t* cells) const
+template <int Channels, typename Value>
+void AreaAverage::AddCells(const Value* row, std::uint64_t* cells) const
 {
     const std::uint64_t whole = std::uint64_t(box_.width());  // a source pixel's length
     for (const AxisSpan& s : columns_) {
-        const unsigned char* p = row + std::size_t(s.first) * Channels;
-        std::uint32_t middle[Channels] = {};
+        const Value* p = row + std::size_t(s.first) * Channels;
+        std::uint64_t middle[Channels] = {};
         for (int i = s.first + 1; i < s.last; ++i) {
-            const unsigned char* q = row + std::size_t(i) * Channels;
+            const Value* q = row + std::size_t(i) * Channels;
             for (int k = 0; k < Channels; ++k) middle[k] += q[k];
         }
-        const unsigned char* l = row + std::size_t(s.last) * Channels;
+        const Value* l = row + std::size_t(s.last) * Channels;
         for (int k = 0; k < Channels; ++k)
             cells[k] = s.firstShare * p[k] + whole * middle[k] + (s.last > s.first ? s.lastShare * l[k] : 0);
         cells += Channels;
     }
+}
+
+void AreaAverage::AddToBoxRow(int boxRow, const std::uint64_t* cells, std::uint64_t share)
+{
+    const std::size_t rowSize = rowCells_.size();
+    std::uint64_t* into = &sums_[std::size_t(boxRow) * rowSize];
+    for (std::size_t i = 0; i < rowSize; ++i) into[i] += cells[i] * share;
+}
+
+void AreaAverage::AddToColumns(int boxRow, const unsigned char* row, std::uint32_t share)
+{
+    const int slot = boxRow & 1;
+    // Rows in order: the box row two away that held this slot is complete.
+    if (columnRow_[slot] != boxRow) {
+        CloseColumns(slot);
+        columnRow_[slot] = boxRow;
+    }
+    const std::size_t n = columnSums_[slot].size();
+    // Most rows lie wholly inside a box row: a plain sum, which vectorises best.
+    if (share == std::uint32_t(box_.height())) {
+        if (recentRows_[slot] == 257) FoldRecent(slot);  // 257 x 255 is the most 16 bits hold
+        std::uint16_t* sums = recentSums_[slot].data();
+        for (std::size_t i = 0; i < n; ++i) sums[i] = std::uint16_t(sums[i] + row[i]);
+        ++recentRows_[slot];
+    } else {
+        std::uint32_t* sums = cutRowSums_[slot].data();
+        for (std::size_t i = 0; i < n; ++i) sums[i] += std::uint32_t(row[i]) * share;
+    }
+}
+
+void AreaAverage::FoldRecent(int slot)
+{
+    std::uint32_t* sums = columnSums_[slot].data();
+    std::uint16_t* recent = recentSums_[slot].data();
+    for (std::size_t i = 0, n = columnSums_[slot].size(); i < n; ++i) sums[i] += recent[i];
+    std::fill(recentSums_[slot].begin(), recentSums_[slot].end(), 0);
+    recentRows_[slot] = 0;
+}
+
+void AreaAverage::CloseColumns(int slot)
+{
+    if (columnRow_[slot] < 0) return;
+    FoldRecent(slot);
+    // At most 255 x the source's height: a box row's shares add up to it.
+    std::uint32_t* sums = columnSums_[slot].data();
+    const std::uint32_t* cut = cutRowSums_[slot].data();
+    const auto whole = std::uint32_t(box_.height());
+    for (std::size_t i = 0, n = columnSums_[slot].size(); i < n; ++i) sums[i] = sums[i] * whole + cut[i];
+    if (channels_ == 4) AddCells<4>(columnSums_[slot].data(), rowCells_.data());
+    else AddCells<3>(columnSums_[slot].data(), rowCells_.data());
+    AddToBoxRow(columnRow_[slot], rowCells_.data(), 1);
+    std::fill(columnSums_[slot].begin(), columnSums_[slot].end(), 0);
+    std::fill(cutRowSums_[slot].begin(), cutRowSums_[slot].end(), 0);
+    columnRow_[slot] = -1;
 }
 
 void AreaAverage::AddRow(int y, const unsigned char* row)
@@ -81,28 +147,31 @@ void AreaAverage::AddRow(int y, const unsigned char* row)
     if (out_.isNull() || y < 0 || y >= source_.height()) return;
     if (sums_.empty()) {  // the source's own size
         auto* line = reinterpret_cast<QRgb*>(out_.scanLine(y));
-        if (channels_ == 4) {
+        if (channels_ == 4 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            std::memcpy(line, row, std::size_t(source_.width()) * 4);  // the same bytes
+        } else if (channels_ == 4) {
             for (int x = 0; x < source_.width(); ++x, row += 4) line[x] = qRgba(row[2], row[1], row[0], row[3]);
         } else {
             for (int x = 0; x < source_.width(); ++x, row += 3) line[x] = qRgb(row[2], row[1], row[0]);
         }
         return;
     }
+    const RowShares s = SharesOf(y, source_.height(), box_.height());
+    if (byColumns_) {
+        AddToColumns(s.row, row, std::uint32_t(s.share));
+        if (s.nextShare) AddToColumns(s.row + 1, row, std::uint32_t(s.nextShare));
+        return;
+    }
     if (channels_ == 4) AddCells<4>(row, rowCells_.data());
     else AddCells<3>(row, rowCells_.data());
-    const RowShares s = SharesOf(y, source_.height(), box_.height());
-    const std::size_t rowSize = rowCells_.size();
-    std::uint64_t* into = &sums_[std::size_t(s.row) * rowSize];
-    for (std::size_t i = 0; i < rowSize; ++i) into[i] += rowCells_[i] * s.share;
-    if (s.nextShare) {
-        into += rowSize;
-        for (std::size_t i = 0; i < rowSize; ++i) into[i] += rowCells_[i] * s.nextShare;
-    }
+    AddToBoxRow(s.row, rowCells_.data(), s.share);
+    if (s.nextShare) AddToBoxRow(s.row + 1, rowCells_.data(), s.nextShare);
 }
 
-QImage AreaAverage::Result() const
+QImage AreaAverage::Result()
 {
     if (sums_.empty()) return out_;
+    for (int slot : {0, 1}) CloseColumns(slot);
     QImage out = out_;
     const std::uint64_t area = std::uint64_t(source_.width()) * std::uint64_t(source_.height());
     const std::uint64_t* sum = sums_.data();

@@ -24,21 +24,29 @@ struct AxisSpan {
 std::vector<AxisSpan> SpansOf(int sourceLength, int cells);
 
 // Whole rows, `channels` bytes a pixel: 3 (blue, green, red) or 4 (blue,
-// green, red, alpha, the colours premultiplied). Rows come in any order, each
-// once; a row never given counts as black (transparent).
+// green, red, alpha, the colours premultiplied), each row once; a row never
+// given counts as black (transparent).
 class AreaAverage {
 public:
-    // `box` no larger than `source` on either side.
-    AreaAverage(QSize source, QSize box, int channels);
+    enum class Order { TopDownOrBottomUp, Any };
+
+    // `box` no larger than `source` on either side. Rows given from the top
+    // down or from the bottom up are summed a column at a time, which
+    // vectorises; rows in any other order a box pixel at a time.
+    AreaAverage(QSize source, QSize box, int channels, Order order = Order::TopDownOrBottomUp);
 
     bool IsNull() const { return out_.isNull(); }
     void AddRow(int y, const unsigned char* row);
     // RGB32 for 3 channels, premultiplied ARGB32 for 4.
-    QImage Result() const;
+    QImage Result();
 
 private:
-    template <int Channels>
-    void AddCells(const unsigned char* row, std::uint64_t* cells) const;
+    template <int Channels, typename Value>
+    void AddCells(const Value* row, std::uint64_t* cells) const;
+    void AddToBoxRow(int boxRow, const std::uint64_t* cells, std::uint64_t share);
+    void AddToColumns(int boxRow, const unsigned char* row, std::uint32_t share);
+    void FoldRecent(int slot);
+    void CloseColumns(int slot);
 
     QSize source_;
     QSize box_;
@@ -46,6 +54,17 @@ private:
     std::vector<AxisSpan> columns_;
     std::vector<std::uint64_t> rowCells_;
     std::vector<std::uint64_t> sums_;  // box rows x box columns x channels
+    // Column sums of the two box rows that rows in order may still add to:
+    // of the rows wholly inside (counted once), and of the rows cut by the
+    // box row's edge (counted by their share).
+    bool byColumns_ = false;
+    std::vector<std::uint32_t> columnSums_[2];
+    std::vector<std::uint32_t> cutRowSums_[2];
+    // The latest whole rows in 16 bits, half the memory to go through, folded
+    // into columnSums_ before they could overflow.
+    std::vector<std::uint16_t> recentSums_[2];
+    int recentRows_[2] = {0, 0};
+    int columnRow_[2] = {-1, -1};
     QImage out_;                        // written straight when nothing shrinks
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -156,15 +157,16 @@ QImage Uncompressed(const PictureSource& source, const Layout& b, QSize size)
     if (b.stride * std::uint64_t(b.height) > kMaxBmpPixelBytes) return {};
     AreaAverage average(QSize(b.width, b.height), size, 3);
     if (average.IsNull()) return {};
-    const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, (1u << 20) / b.stride);
-    std::vector<unsigned char> chunk(rowsPerChunk * b.stride);
+    // Chunks small enough to come from the heap, not from fresh zeroed pages at every render.
+    const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, (96u << 10) / b.stride);
+    const std::unique_ptr<unsigned char[]> chunk(new unsigned char[rowsPerChunk * b.stride]);
     std::vector<unsigned char> bgr(b.bits == 24 ? 0 : std::size_t(b.width) * 3);
     const std::uint64_t available = source.size() - b.pixelOffset;
     for (std::uint64_t first = 0; first < std::uint64_t(b.height); first += rowsPerChunk) {
         const std::uint64_t rows = std::min(rowsPerChunk, std::uint64_t(b.height) - first);
         const std::uint64_t at = first * b.stride;
         const std::size_t count = std::size_t(std::min(rows * b.stride, available - at));
-        if (!source.ReadAt(b.pixelOffset + at, chunk.data(), count)) return {};
+        if (!source.ReadAt(b.pixelOffset + at, chunk.get(), count)) return {};
         for (std::uint64_t r = 0; r < rows; ++r) {
             const unsigned char* row = &chunk[r * b.stride];
             if (!bgr.empty()) {

@@ -86,7 +86,8 @@ QImage DecodeGif(const PictureSource& source, QSize box)
     const QSize size(box.width() > 0 ? std::min(box.width(), width) : width,
                      box.height() > 0 ? std::min(box.height(), height) : height);
     if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > kMaxDecodedPixels) return {};
-    AreaAverage average(QSize(width, height), size, 4);
+    AreaAverage average(QSize(width, height), size, 4,
+                        image.Interlace ? AreaAverage::Order::Any : AreaAverage::Order::TopDownOrBottomUp);
     if (average.IsNull()) return {};
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     std::vector<std::uint8_t> bgra(std::size_t(width) * 4);

@@ -181,17 +181,17 @@ bool IsCmyk(const jpeg_decompress_struct& cinfo)
     return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 }
 
-// Adobe writes CMYK inverted, as most CMYK JPEGs are; blue, green and red
-// bytes written over the row in place.
-void ToBgrFromAdobeCmyk(JOCTET* row, JDIMENSION width)
+// Adobe writes CMYK inverted, as most CMYK JPEGs are; blue, green, red and
+// alpha bytes written over the row in place.
+void ToBgraFromAdobeCmyk(JOCTET* row, JDIMENSION width)
 {
-    for (JDIMENSION x = 0; x < width; ++x) {
-        const JOCTET* cmyk = row + 4 * x;
-        const int k = cmyk[3];
-        const JOCTET red = JOCTET(cmyk[0] * k / 255), green = JOCTET(cmyk[1] * k / 255), blue = JOCTET(cmyk[2] * k / 255);
-        row[3 * x] = blue;
-        row[3 * x + 1] = green;
-        row[3 * x + 2] = red;
+    for (JOCTET* p = row; p < row + 4 * std::size_t(width); p += 4) {
+        const int k = p[3];
+        const JOCTET red = JOCTET(p[0] * k / 255), green = JOCTET(p[1] * k / 255), blue = JOCTET(p[2] * k / 255);
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+        p[3] = 0xff;
     }
 }
 
@@ -218,12 +218,13 @@ bool Start(Decoder& d, int boxWidth, int boxHeight)
         d.cinfo.scale_num = 1;
         d.cinfo.scale_denom = ScaleDenominator(d.cinfo, storedWidth, storedHeight);
     }
-    d.cinfo.out_color_space = IsCmyk(d.cinfo) ? JCS_CMYK : JCS_EXT_BGR;
+    // Four bytes a pixel, the fourth 0xff.
+    d.cinfo.out_color_space = IsCmyk(d.cinfo) ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&d.cinfo);
     return true;
 }
 
-// Every output row, as blue, green and red bytes, into the average.
+// Every output row, as blue, green, red and alpha bytes, into the average.
 bool ReadRows(Decoder& d, AreaAverage* average)
 {
     if (setjmp(d.failed)) return false;
@@ -232,7 +233,7 @@ bool ReadRows(Decoder& d, AreaAverage* average)
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
         const int y = int(d.cinfo.output_scanline);
         jpeg_read_scanlines(&d.cinfo, rows, 1);
-        if (IsCmyk(d.cinfo)) ToBgrFromAdobeCmyk(rows[0], d.cinfo.output_width);
+        if (IsCmyk(d.cinfo)) ToBgraFromAdobeCmyk(rows[0], d.cinfo.output_width);
         average->AddRow(y, rows[0]);
     }
     return true;
@@ -264,7 +265,7 @@ QImage DecodeJpeg(const PictureSource& source, QSize box)
     const QSize size(stored.width() > 0 ? std::min(stored.width(), output.width()) : output.width(),
                      stored.height() > 0 ? std::min(stored.height(), output.height()) : output.height());
     if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > kMaxDecodedPixels) return {};
-    AreaAverage average(output, size, 3);
+    AreaAverage average(output, size, 4);
     if (average.IsNull() || !ReadRows(d, &average)) return {};
     return Upright(average.Result(), d.turn);
 }

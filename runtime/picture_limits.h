@@ -16,11 +16,13 @@ inline constexpr std::uint64_t kMaxJpegPixels = 50ull << 20;
 // Sampling factors of 1, 2 or 4 that divide the largest, as photos use (4:4:4,
 // 4:2:2, 4:2:0, 4:4:0, 4:1:1); others take libjpeg's slow generic paths.
 inline constexpr int kMaxJpegSampling = 4;
-// File size by coding, the cost of entropy decoding being the bytes it reads
-// (at most about 8 ns a byte sequential, 30 progressive, 100 arithmetic).
+// File size by coding, the cost of entropy decoding following the bytes it
+// reads: at most about 8 ns a byte sequential (a 50 MP photo at quality 100
+// is under 60 MB), 35 progressive, 100 arithmetic (a 50 MP 4:4:4 photo at
+// quality 92 is about 14 MB, and libjpeg alone takes 1.6 s for it).
 inline constexpr std::uint64_t kMaxJpegSequentialBytes = 128ull << 20;
 inline constexpr std::uint64_t kMaxJpegProgressiveBytes = 40ull << 20;
-inline constexpr std::uint64_t kMaxJpegArithmeticBytes = 12ull << 20;
+inline constexpr std::uint64_t kMaxJpegArithmeticBytes = 16ull << 20;
 // Memory libjpeg may hold: the coefficients of a progressive 4:4:4 photo of
 // kMaxJpegPixels (6 bytes a pixel) and its working buffers.
 inline constexpr long kMaxJpegMemory = long(kMaxJpegPixels * 6 + (24ull << 20));
@@ -30,9 +32,9 @@ inline constexpr long kMaxJpegMemory = long(kMaxJpegPixels * 6 + (24ull << 20));
 // Scans: photo encoders write at most a dozen or two.
 inline constexpr int kMaxJpegScans = 64;
 // Blocks walked over all scans (each scan walks every block of its
-// components, up to about 30 ns a block even when it refines nothing): a
-// progressive 4:4:4 photo of kMaxJpegPixels walks about 11 M.
-inline constexpr std::uint64_t kMaxJpegBlockVisits = 32ull << 20;
+// components, up to about 45 ns a block when it refines every coefficient):
+// a progressive 4:4:4 photo of kMaxJpegPixels walks about 11 M.
+inline constexpr std::uint64_t kMaxJpegBlockVisits = 24ull << 20;
 
 // ---- GIF: the first image only, read line by line through giflib
 
