@@ -43,7 +43,6 @@ Decoder& Of(j_common_ptr cinfo) { return *static_cast<Decoder*>(cinfo->client_da
 Decoder& Of(j_decompress_ptr cinfo) { return *static_cast<Decoder*>(cinfo->client_data); }
 
 [[noreturn]] void Fail(j_common_ptr cinfo) { std::longjmp(Of(cinfo).failed, 1); }
-[[noreturn]] void Fail(j_decompress_ptr cinfo) { Fail(reinterpret_cast<j_common_ptr>(cinfo)); }
 
 // Warnings are not printed. Image data that ends inside a scan leaves the
 // rest of the picture grey, so that file is refused as cut short; every other

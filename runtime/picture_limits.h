@@ -1,9 +1,10 @@
 #pragma once
 // Every limit on what decoding one picture may cost. Each keystroke decodes
-// the photo again, so a file that passes costs at most about 1.5 s (JPEG),
-// 0.5 s (GIF) or 50 ms (run-length BMP) per render on the development
-// machine, whatever its header claims. Each limit lies above what ordinary
-// photos need; README's list of limits mirrors this table.
+// the photo again, so a file that passes costs at most about 1.5 s (JPEG; up
+// to 2 s for a 50 MP arithmetic-coded 4:4:4 photo, libjpeg's own cost), 0.5 s
+// (GIF) or 50 ms (run-length BMP) per render on the development machine,
+// whatever its header claims. Each limit lies above what ordinary photos
+// need; README's list of limits mirrors this table.
 
 #include <cstdint>
 
