@@ -1,16 +1,11 @@
-// Large photos, odd files that viewers accept and files made to cost: each
-// fills the photo box with the exact area average of its pixels (what an
-// image editor's resize gives), or draws nothing.
+// Large photos, odd files that viewers accept and files made to cost that
+// are still pictures: each fills the photo box with the exact area average of
+// its pixels, what an image editor's resize gives.
 
 #include "bmp_files.h"
-#include "built_in_pictures.h"
-#include "certificate_templates.h"
 #include "photo_scene_test.h"
-#include "pixels.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +14,7 @@
 #include <cstdio>  // before jpeglib.h, which needs FILE and size_t
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
