@@ -1,6 +1,7 @@
 // What one render costs beside its floor (decoding the template's background
 // and drawing it once), for one template of each drawing layout, with the
-// default photo, large JPEG photos and a large BMP photo; what decompression
+// default photo, large JPEG photos and a large BMP photo (beside reading its
+// bytes alone); what ordinary large photos and decompression
 // bombs cost one render, in time and peak resident size; the start-up to the
 // first certificate beside a bare Qt window; resident size over many renders.
 
@@ -15,6 +16,7 @@
 #include "main_window_units.h"
 #include "maker_addresses.h"
 #include "pictures.h"
+#include "regular_file.h"
 #include "renderer.h"
 #include "user_actions.h"
 #include "windows.h"
@@ -137,6 +139,25 @@ void BM_JpegDecodeAlone(benchmark::State& state, std::size_t photo)
         }
         jpeg_destroy_decompress(&cinfo);
         benchmark::DoNotOptimize(row.data());
+    }
+}
+
+// What reading the BMP photo's bytes alone costs, once each, a megabyte at a
+// time from the open file: the part of a render that no decoder can save.
+void BM_BmpReadAlone(benchmark::State& state, std::size_t photo)
+{
+    std::vector<unsigned char> chunk(1 << 20);
+    for (auto _ : state) {
+        const rt::RegularFile file(Photos()[photo].path);
+        if (!file) {
+            state.SkipWithError("no photo");
+            return;
+        }
+        for (std::uint64_t at = 0; at < file.size(); at += chunk.size()) {
+            const std::size_t count = std::size_t(std::min<std::uint64_t>(chunk.size(), file.size() - at));
+            if (!file.ReadAt(at, chunk.data(), count)) state.SkipWithError("short read");
+            benchmark::DoNotOptimize(chunk.data());
+        }
     }
 }
 
@@ -312,6 +333,18 @@ public:
             std::printf("%s: decoder alone at 1/8 %.3f ms; render / (floor + decoder alone): median %.3f, %.3f to %.3f\n",
                         label, alone * 1e3, ratios[ratios.size() / 2], ratios.front(), ratios.back());
         }
+        // The BMP's render against its floor and reading its bytes alone.
+        {
+            const double alone = Get("BmpReadAlone/3000x2000");
+            std::vector<double> ratios;
+            for (const LayoutSample& s : DrawingLayoutSamples()) {
+                const std::string id = TemplateId(*s.tmpl);
+                ratios.push_back(Get("Render/bmp3000x2000/" + id) / (Get("Floor/" + id) + alone));
+            }
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("bmp3000x2000: read alone %.3f ms; render / (floor + read alone): median %.3f, %.3f to %.3f\n",
+                        alone * 1e3, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+        }
         const std::string first = TemplateId(*DrawingLayoutSamples().front().tmpl);
         std::printf("\nOne render on %s, and its peak resident size beyond the program's own:\n", first.c_str());
         for (const Photo& p : Photos()) {
@@ -392,6 +425,8 @@ int main(int argc, char** argv)
         if (Photos()[p].label.rfind("jpeg", 0) == 0)
             benchmark::RegisterBenchmark(("JpegDecodeAlone/" + Photos()[p].label).c_str(), BM_JpegDecodeAlone, p)
                 ->Unit(benchmark::kMicrosecond);
+        if (Photos()[p].label == "bmp3000x2000")
+            benchmark::RegisterBenchmark("BmpReadAlone/3000x2000", BM_BmpReadAlone, p)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("PeakResident/" + Photos()[p].label).c_str(), BM_PeakResident,
                                      samples.front().tmpl, p)
             ->Iterations(1)->Unit(benchmark::kMillisecond);

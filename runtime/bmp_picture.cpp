@@ -1,27 +1,19 @@
 #include "bmp_picture.h"
 
+#include "area_average.h"
 #include "picture_limits.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace rt::detail {
 
 namespace {
-
-// Rows read per box row: as many as make about this many pixels in all, at
-// least two. Reading rows is the cost of a draw (a 3000-pixel row of 24 bits
-// takes about 2.5 us), so a wide photo gets two rows per box row, a narrow
-// one more.
-constexpr std::uint64_t kSampledPixels = 1u << 19;
-// Pixels read for one draw at most (about 50 ms of reading); a BMP wider than
-// that allows at two rows per box row is refused.
-constexpr std::uint64_t kMaxReadPixels = 64u << 20;
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
@@ -54,10 +46,12 @@ struct Layout {
     std::uint32_t compression = kRgb;
     std::uint64_t pixelOffset = 0;
     std::uint64_t stride = 0;
+    std::uint64_t rowBytes = 0;  // of pixels, without the padding to four bytes
     std::array<QRgb, 256> palette{};  // black past the file's own entries
     Channel red, green, blue;
 
-    std::uint64_t RowOffset(int y) const { return pixelOffset + stride * std::uint64_t(topDown ? y : height - 1 - y); }
+    // The picture's row that the stored row holds (the bottom one first, unless top-down).
+    int RowOf(std::uint64_t stored) const { return int(topDown ? stored : std::uint64_t(height) - 1 - stored); }
 };
 
 bool Known(int bits, std::uint32_t compression)
@@ -111,36 +105,37 @@ std::optional<Layout> ReadLayout(const PictureSource& source)
     } else {
         b.red = Channel(0xff0000), b.green = Channel(0xff00), b.blue = Channel(0xff);
     }
-    if (b.pixelOffset < headersEnd || b.pixelOffset > size) return std::nullopt;
 
+    // The colour table lies between the headers and the pixels; an offset of 0
+    // puts the pixels right after it.
+    const std::uint64_t entryBytes = core ? 3 : 4;
+    const std::uint64_t declared = core ? 0 : U32(h + 46);
+    std::uint64_t entries = b.bits <= 8 ? std::min<std::uint64_t>(declared ? declared : 1u << b.bits, 1u << b.bits)
+                                        : std::min<std::uint64_t>(declared, 256);
+    if (b.pixelOffset == 0) b.pixelOffset = headersEnd + entries * entryBytes;
+    if (b.pixelOffset < headersEnd || b.pixelOffset > size) return std::nullopt;
     if (b.bits <= 8) {
-        // The colour table lies between the headers and the pixels.
-        const std::uint64_t entryBytes = core ? 3 : 4;
-        const std::uint64_t declared = core ? 0 : U32(h + 46);
-        const std::uint64_t entries = std::min({declared ? declared : 1u << b.bits, std::uint64_t(1) << b.bits,
-                                                (b.pixelOffset - headersEnd) / entryBytes});
-        std::vector<unsigned char> table(entries * entryBytes);
-        if (!source.ReadAt(headersEnd, table.data(), table.size())) return std::nullopt;
+        entries = std::min(entries, (b.pixelOffset - headersEnd) / entryBytes);
         b.palette.fill(qRgb(0, 0, 0));
+        std::vector<unsigned char> table(entries * entryBytes);
+        if (!table.empty() && !source.ReadAt(headersEnd, table.data(), table.size())) return std::nullopt;
         for (std::uint64_t i = 0; i < entries; ++i) {
             const unsigned char* e = &table[i * entryBytes];
             b.palette[i] = qRgb(e[2], e[1], e[0]);
         }
     }
-    // An uncompressed file cut short is refused, not drawn in part.
+    // An uncompressed file cut short is refused, not drawn in part; the last
+    // row may lack its padding, as some writers leave it.
     const bool runLength = b.compression == kRle8 || b.compression == kRle4;
-    if (!runLength && b.stride * std::uint64_t(b.height) > size - b.pixelOffset) return std::nullopt;
+    b.rowBytes = (std::uint64_t(b.width) * std::uint64_t(b.bits) + 7) / 8;
+    if (!runLength && b.stride * std::uint64_t(b.height - 1) + b.rowBytes > size - b.pixelOffset) return std::nullopt;
     return b;
 }
 
-// Adds a row's pixels to per-pixel sums kept blue, green, red.
-void AddRow(const Layout& b, const unsigned char* row, std::uint16_t* sums)
+// A stored row as blue, green and red bytes.
+void ToBgr(const Layout& b, const unsigned char* row, unsigned char* out)
 {
-    if (b.bits == 24) {
-        for (std::size_t i = 0, n = std::size_t(b.width) * 3; i < n; ++i) sums[i] += row[i];
-        return;
-    }
-    for (int x = 0; x < b.width; ++x, sums += 3) {
+    for (int x = 0; x < b.width; ++x, out += 3) {
         QRgb c;
         if (b.bits <= 8) {
             const int at = x * b.bits;
@@ -150,67 +145,44 @@ void AddRow(const Layout& b, const unsigned char* row, std::uint16_t* sums)
             const std::uint32_t v = b.bits == 16 ? U16(p) : U32(p);
             c = qRgb(b.red.Of(v), b.green.Of(v), b.blue.Of(v));
         }
-        sums[0] += qBlue(c);
-        sums[1] += qGreen(c);
-        sums[2] += qRed(c);
+        out[0] = std::uint8_t(qBlue(c));
+        out[1] = std::uint8_t(qGreen(c));
+        out[2] = std::uint8_t(qRed(c));
     }
 }
 
-// The picture at `size`, no larger than its own: each pixel the mean of all
-// the source columns it covers and of rows spread evenly over the source rows
-// it covers. `rowAt` gives a row as stored, counted from the top; nullptr
-// when it cannot be read.
-QImage Shrunk(const Layout& b, QSize size, const std::function<const unsigned char*(int)>& rowAt)
+// Every row read once, in the order stored, a chunk of rows at a time.
+QImage Uncompressed(const PictureSource& source, const Layout& b, QSize size)
 {
-    const int outW = size.width();
-    const int outH = size.height();
-    if (std::uint64_t(outW) * std::uint64_t(outH) > kMaxDecodedPixels) return {};
-    QImage out(size, QImage::Format_RGB32);
-    if (out.isNull()) return {};
-    // An even number, so that one-pixel stripes weigh equally; at most 256,
-    // so that the sums fit 16 bits.
-    const int perRow =
-        int(std::clamp<std::uint64_t>(kSampledPixels / (std::uint64_t(b.width) * std::uint64_t(outH)), 2, 256)) & ~1;
-    std::vector<int> firstColumn(std::size_t(outW) + 1);
-    for (int x = 0; x <= outW; ++x) firstColumn[std::size_t(x)] = int(std::int64_t(x) * b.width / outW);
-    std::vector<std::uint16_t> sums(std::size_t(b.width) * 3);
-    for (int y = 0; y < outH; ++y) {
-        const int top = int(std::int64_t(y) * b.height / outH);
-        const int span = int(std::int64_t(y + 1) * b.height / outH) - top;
-        const int n = std::min(perRow, span);
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int k = 0; k < n; ++k) {
-            int r = top + int(std::int64_t(2 * k + 1) * span / (2 * n));
-            // Every other sample on a row of the other parity.
-            if (((r - top) & 1) != (k & 1) && n < span) r += r + 1 < top + span ? 1 : -1;
-            const unsigned char* row = rowAt(r);
-            if (!row) return {};
-            AddRow(b, row, sums.data());
-        }
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < outW; ++x) {
-            const int from = firstColumn[std::size_t(x)], to = firstColumn[std::size_t(x) + 1];
-            std::uint32_t blue = 0, green = 0, red = 0;
-            for (int c = from; c < to; ++c) {
-                blue += sums[std::size_t(c) * 3];
-                green += sums[std::size_t(c) * 3 + 1];
-                red += sums[std::size_t(c) * 3 + 2];
+    if (b.stride * std::uint64_t(b.height) > kMaxBmpPixelBytes) return {};
+    AreaAverage average(QSize(b.width, b.height), size, 3);
+    if (average.IsNull()) return {};
+    // Chunks small enough to come from the heap, not from fresh zeroed pages at every render.
+    const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, (96u << 10) / b.stride);
+    const std::unique_ptr<unsigned char[]> chunk(new unsigned char[rowsPerChunk * b.stride]);
+    std::vector<unsigned char> bgr(b.bits == 24 ? 0 : std::size_t(b.width) * 3);
+    const std::uint64_t available = source.size() - b.pixelOffset;
+    for (std::uint64_t first = 0; first < std::uint64_t(b.height); first += rowsPerChunk) {
+        const std::uint64_t rows = std::min(rowsPerChunk, std::uint64_t(b.height) - first);
+        const std::uint64_t at = first * b.stride;
+        const std::size_t count = std::size_t(std::min(rows * b.stride, available - at));
+        if (!source.ReadAt(b.pixelOffset + at, chunk.get(), count)) return {};
+        for (std::uint64_t r = 0; r < rows; ++r) {
+            const unsigned char* row = &chunk[r * b.stride];
+            if (!bgr.empty()) {
+                ToBgr(b, row, bgr.data());
+                row = bgr.data();
             }
-            const std::uint32_t count = std::uint32_t(n) * std::uint32_t(to - from);
-            line[x] = qRgb(int((red + count / 2) / count), int((green + count / 2) / count),
-                           int((blue + count / 2) / count));
+            average.AddRow(b.RowOf(first + r), row);
         }
     }
-    return out;
+    return average.Result();
 }
 
-// The bytes of a file from an offset on, read a chunk at a time, up to a budget.
+// The bytes of a file from an offset on, read a chunk at a time.
 class ByteReader {
 public:
-    ByteReader(const PictureSource& source, std::uint64_t from, std::uint64_t budget)
-        : source_(source), at_(from), end_(from + std::min(budget, source.size() - from))
-    {
-    }
+    ByteReader(const PictureSource& source, std::uint64_t from) : source_(source), at_(from), end_(source.size()) {}
     bool Next(unsigned& byte)
     {
         if (next_ == chunk_.size()) {
@@ -232,30 +204,37 @@ private:
     std::size_t next_ = 0;
 };
 
-// Run-length codes expanded into one palette index a byte, top row first.
-// Pixels that the codes skip or never reach keep index 0. Codes past two
-// bytes a pixel, more than any encoder writes, are not read.
-std::vector<unsigned char> Expanded(const PictureSource& source, const Layout& b)
+// Run-length codes averaged into the box as they are read: a run costs the
+// same whatever its length, so the cost follows the codes, not the pixels
+// the header claims. Pixels that the codes skip or never reach keep index 0.
+QImage RunLength(const PictureSource& source, const Layout& b, QSize size)
 {
-    const std::size_t w = std::size_t(b.width);
-    const std::size_t h = std::size_t(b.height);
-    std::vector<unsigned char> plane(w * h, 0);
+    RunAverage average(QSize(b.width, b.height), size, b.palette[0]);
+    if (average.IsNull()) return {};
     const bool nibbles = b.compression == kRle4;
-    ByteReader in(source, b.pixelOffset, 2 * std::uint64_t(w) * h + 4 * std::uint64_t(h) + 2);
-    std::size_t x = 0, y = 0;  // y counts stored rows, the bottom one first unless top-down
-    const auto put = [&](unsigned index) {
-        if (x < w && y < h) plane[(b.topDown ? y : h - 1 - y) * w + x] = static_cast<unsigned char>(index);
-        ++x;
+    ByteReader in(source, b.pixelOffset);
+    std::int64_t x = 0, y = 0;  // y counts stored rows
+    std::uint64_t steps = 0;
+    const auto put = [&](unsigned index, std::int64_t count) {
+        average.AddRun(b.RowOf(std::uint64_t(y)), x, count, b.palette[index]);
+        x += count;
+        ++steps;
     };
     unsigned count = 0, code = 0;
-    while (y < h && in.Next(count) && in.Next(code)) {
+    while (y < b.height && in.Next(count) && in.Next(code)) {
+        if (steps > kMaxRleSteps) return {};
         if (count > 0) {  // a run: one index, or two alternating nibbles
-            const std::size_t inside = std::min<std::size_t>(count, x < w ? w - x : 0);
-            for (std::size_t i = 0; i < inside; ++i) put(nibbles ? (i % 2 ? code & 15 : code >> 4) : code);
-            x += count - inside;
+            if (!nibbles || (code >> 4) == (code & 15)) {
+                put(nibbles ? code & 15 : code, count);
+            } else {
+                const std::int64_t inside = std::clamp<std::int64_t>(b.width - x, 0, count);
+                for (std::int64_t i = 0; i < inside; ++i) put(i % 2 ? code & 15 : code >> 4, 1);
+                x += count - inside;
+            }
         } else if (code == 0) {  // end of row
             x = 0;
             ++y;
+            ++steps;
         } else if (code == 1) {  // end of picture
             break;
         } else if (code == 2) {  // skip right and up
@@ -263,17 +242,18 @@ std::vector<unsigned char> Expanded(const PictureSource& source, const Layout& b
             if (!in.Next(dx) || !in.Next(dy)) break;
             x += dx;
             y += dy;
+            ++steps;
         } else {  // `code` indices as they stand, padded to an even number of bytes
             unsigned byte = 0;
             const unsigned bytes = nibbles ? (code + 1) / 2 : code;
             for (unsigned i = 0; i < code; ++i) {
-                if ((nibbles ? i % 2 == 0 : true) && !in.Next(byte)) return plane;
-                put(nibbles ? (i % 2 ? byte & 15 : byte >> 4) : byte);
+                if ((nibbles ? i % 2 == 0 : true) && !in.Next(byte)) return average.Result();
+                put(nibbles ? (i % 2 ? byte & 15 : byte >> 4) : byte, 1);
             }
             if (bytes % 2 && !in.Next(byte)) break;
         }
     }
-    return plane;
+    return average.Result();
 }
 
 }  // namespace
@@ -284,19 +264,9 @@ QImage DecodeBmp(const PictureSource& source, QSize box)
     if (!b) return {};
     const QSize size(box.width() > 0 ? std::min(box.width(), b->width) : b->width,
                      box.height() > 0 ? std::min(box.height(), b->height) : b->height);
-    if (b->compression == kRle8 || b->compression == kRle4) {
-        if (std::uint64_t(b->width) * std::uint64_t(b->height) > kMaxDecodedPixels) return {};
-        const std::vector<unsigned char> plane = Expanded(source, *b);
-        Layout indices = *b;
-        indices.bits = 8;
-        return Shrunk(indices, size, [&](int y) { return &plane[std::size_t(y) * std::size_t(b->width)]; });
-    }
-    // Only the rows sampled are read.
-    if (std::uint64_t(b->width) * std::uint64_t(size.height()) * 2 > kMaxReadPixels) return {};
-    std::vector<unsigned char> row(b->stride);
-    return Shrunk(*b, size, [&](int y) {
-        return source.ReadAt(b->RowOffset(y), row.data(), row.size()) ? row.data() : nullptr;
-    });
+    if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > kMaxDecodedPixels) return {};
+    if (b->compression == kRle8 || b->compression == kRle4) return RunLength(source, *b, size);
+    return Uncompressed(source, *b, size);
 }
 
 }  // namespace rt::detail

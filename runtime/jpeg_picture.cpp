@@ -1,5 +1,6 @@
 #include "jpeg_picture.h"
 
+#include "area_average.h"
 #include "picture_limits.h"
 
 #include <QImageIOHandler>
@@ -10,7 +11,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
-#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -19,26 +19,10 @@ namespace rt::detail {
 
 namespace {
 
-// libjpeg's own limits, which keep one decode within half a second and a few
-// hundred MB for any file:
-// - block visits: every scan walks the blocks of the whole image, at up to
-//   about 40 ns a block in a scan that refines nothing, so this caps scans
-//   times blocks; a single-scan file may have 10 M blocks (400 Mpx at 4:2:0);
-constexpr std::uint64_t kMaxScanBlocks = 10'000'000;
-// - the coefficients a progressive file keeps for the whole image, which
-//   libjpeg allocates before reading its first scan;
-constexpr long kMaxMemory = 160L << 20;
-// - image data read: 48 MB of a Huffman-coded single-scan file (up to about
-//   8 ns a byte), a quarter of that of a progressive one, a twentieth of an
-//   arithmetic-coded one.
-constexpr std::uint64_t kMaxDataBytes = 48u << 20;
-constexpr std::uint64_t DataBudget(const jpeg_decompress_struct& cinfo)
-{
-    return cinfo.arith_code ? kMaxDataBytes / 20 : cinfo.progressive_mode ? kMaxDataBytes / 4 : kMaxDataBytes;
-}
-
 constexpr std::size_t kChunk = 64 << 10;
 
+// Only plain values, so that the frames that call setjmp hold nothing that
+// longjmp would skip destroying.
 struct Decoder {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -47,9 +31,10 @@ struct Decoder {
     std::jmp_buf failed{};
     const PictureSource* file = nullptr;
     std::uint64_t offset = 0;
-    std::uint64_t read = 0;
-    std::uint64_t budget = kMaxDataBytes;
-    std::uint64_t blocks = 0;
+    int scans = 0;
+    int lastScan = 0;
+    std::uint64_t blockVisits = 0;
+    QImageIOHandler::Transformations turn;  // the EXIF orientation's
     std::array<JOCTET, kChunk> chunk{};
     const JOCTET fakeEnd[2] = {0xFF, JPEG_EOI};
 };
@@ -68,10 +53,17 @@ void OnMessage(j_common_ptr cinfo, int level)
     if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) Fail(cinfo);
 }
 
-void OnProgress(j_common_ptr cinfo)
+// Called many times a scan: counts each scan once, with the blocks it walks,
+// and stops before a scan past the limits is read.
+void OnProgress(j_common_ptr common)
 {
-    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (std::uint64_t(std::max(d->input_scan_number, 1)) * Of(cinfo).blocks > kMaxScanBlocks) Fail(cinfo);
+    Decoder& d = Of(common);
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number == d.lastScan) return;
+    d.lastScan = cinfo->input_scan_number;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        d.blockVisits += std::uint64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
+    if (++d.scans > kMaxJpegScans || d.blockVisits > kMaxJpegBlockVisits) Fail(common);
 }
 
 void InitSource(j_decompress_ptr) {}
@@ -80,7 +72,6 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInput(j_decompress_ptr cinfo)
 {
     Decoder& d = Of(cinfo);
-    if (d.read >= d.budget) Fail(reinterpret_cast<j_common_ptr>(cinfo));
     const std::uint64_t left = d.file->size() > d.offset ? d.file->size() - d.offset : 0;
     const std::size_t count = std::size_t(std::min<std::uint64_t>(left, kChunk));
     if (count == 0 || !d.file->ReadAt(d.offset, d.chunk.data(), count)) {
@@ -91,7 +82,6 @@ boolean FillInput(j_decompress_ptr cinfo)
         return TRUE;
     }
     d.offset += count;
-    d.read += count;
     cinfo->src->next_input_byte = d.chunk.data();
     cinfo->src->bytes_in_buffer = count;
     return TRUE;
@@ -149,28 +139,103 @@ QImageIOHandler::Transformations Orientation(const jpeg_decompress_struct& cinfo
 
 QImage Upright(const QImage& image, QImageIOHandler::Transformations t)
 {
+    if (t == QImageIOHandler::TransformationNone) return image;
     QImage upright = image.mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
     if (t & QImageIOHandler::TransformationRotate90) upright = upright.transformed(QTransform().rotate(90));
     return upright;
 }
 
-// The smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1 whose output still covers `box`.
-int ScaleDenominator(const jpeg_decompress_struct& cinfo, QSize box)
+// The smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1 whose output still covers the box.
+unsigned ScaleDenominator(const jpeg_decompress_struct& cinfo, int boxWidth, int boxHeight)
 {
-    for (int denominator : {8, 4, 2}) {
+    for (unsigned denominator : {8u, 4u, 2u}) {
         const auto cover = [&](JDIMENSION side, int want) { return (side + denominator - 1) / denominator >= JDIMENSION(want); };
-        if (cover(cinfo.image_width, box.width()) && cover(cinfo.image_height, box.height())) return denominator;
+        if (cover(cinfo.image_width, boxWidth) && cover(cinfo.image_height, boxHeight)) return denominator;
     }
     return 1;
 }
 
-void ToRgb32FromAdobeCmyk(const JOCTET* cmyk, QRgb* out, JDIMENSION width)
+// Sampling factors of 1, 2 or 4 that divide the largest.
+bool OrdinarySampling(const jpeg_decompress_struct& cinfo)
 {
-    // Adobe writes CMYK inverted, as most CMYK JPEGs are.
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
-        const int k = cmyk[3];
-        out[x] = qRgb(cmyk[0] * k / 255, cmyk[1] * k / 255, cmyk[2] * k / 255);
+    const auto ordinary = [](int factor, int largest) {
+        return (factor == 1 || factor == 2 || factor == kMaxJpegSampling) && largest % factor == 0;
+    };
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (!ordinary(cinfo.comp_info[c].h_samp_factor, cinfo.max_h_samp_factor) ||
+            !ordinary(cinfo.comp_info[c].v_samp_factor, cinfo.max_v_samp_factor))
+            return false;
+    return true;
+}
+
+std::uint64_t MaxFileBytes(const jpeg_decompress_struct& cinfo)
+{
+    return cinfo.arith_code ? kMaxJpegArithmeticBytes
+           : cinfo.progressive_mode ? kMaxJpegProgressiveBytes
+                                    : kMaxJpegSequentialBytes;
+}
+
+bool IsCmyk(const jpeg_decompress_struct& cinfo)
+{
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// Adobe writes CMYK inverted, as most CMYK JPEGs are; blue, green, red and
+// alpha bytes written over the row in place.
+void ToBgraFromAdobeCmyk(JOCTET* row, JDIMENSION width)
+{
+    for (JOCTET* p = row; p < row + 4 * std::size_t(width); p += 4) {
+        const int k = p[3];
+        const JOCTET red = JOCTET(p[0] * k / 255), green = JOCTET(p[1] * k / 255), blue = JOCTET(p[2] * k / 255);
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+        p[3] = 0xff;
     }
+}
+
+// The header read and checked, and the decompression started (which reads
+// every scan of a progressive file), at the smallest scale that covers the
+// box once the picture is upright. A box side of 0 decodes at full scale.
+bool Start(Decoder& d, int boxWidth, int boxHeight)
+{
+    if (setjmp(d.failed)) return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.cinfo.src = &d.source;
+    d.cinfo.progress = &d.progress;
+    d.cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xffff);
+    jpeg_read_header(&d.cinfo, TRUE);
+    d.turn = Orientation(d.cinfo);
+    const bool turned = d.turn & QImageIOHandler::TransformationRotate90;
+    const int storedWidth = turned ? boxHeight : boxWidth, storedHeight = turned ? boxWidth : boxHeight;
+    // What cannot be an ordinary photo is refused before any image data is read.
+    if (std::uint64_t(d.cinfo.image_width) * d.cinfo.image_height > kMaxJpegPixels || !OrdinarySampling(d.cinfo) ||
+        d.file->size() > MaxFileBytes(d.cinfo))
+        return false;
+    if (storedWidth > 0 && storedHeight > 0) {
+        d.cinfo.scale_num = 1;
+        d.cinfo.scale_denom = ScaleDenominator(d.cinfo, storedWidth, storedHeight);
+    }
+    // Four bytes a pixel, the fourth 0xff.
+    d.cinfo.out_color_space = IsCmyk(d.cinfo) ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&d.cinfo);
+    return true;
+}
+
+// Every output row, as blue, green, red and alpha bytes, into the average.
+bool ReadRows(Decoder& d, AreaAverage* average)
+{
+    if (setjmp(d.failed)) return false;
+    JSAMPARRAY rows = (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
+                                                   d.cinfo.output_width * 4, 1);
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const int y = int(d.cinfo.output_scanline);
+        jpeg_read_scanlines(&d.cinfo, rows, 1);
+        if (IsCmyk(d.cinfo)) ToBgraFromAdobeCmyk(rows[0], d.cinfo.output_width);
+        average->AddRow(y, rows[0]);
+    }
+    return true;
 }
 
 }  // namespace
@@ -185,52 +250,23 @@ QImage DecodeJpeg(const PictureSource& source, QSize box)
     d.errors.emit_message = OnMessage;
     d.source = {nullptr, 0, InitSource, FillInput, SkipInput, jpeg_resync_to_restart, TermSource};
     d.progress.progress_monitor = OnProgress;
-    QImage image;
-    std::vector<JOCTET> cmykRow;
-    QImageIOHandler::Transformations turn;
+    // Whatever follows the last row is not read.
+    const struct Destroy {
+        jpeg_decompress_struct& cinfo;
+        ~Destroy() { jpeg_destroy_decompress(&cinfo); }
+    } destroy{d.cinfo};
 
-    if (setjmp(d.failed)) {
-        jpeg_destroy_decompress(&d.cinfo);
-        return {};
-    }
-    jpeg_create_decompress(&d.cinfo);
-    d.cinfo.src = &d.source;
-    d.cinfo.progress = &d.progress;
-    d.cinfo.mem->max_memory_to_use = kMaxMemory;
-    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xffff);
-    jpeg_read_header(&d.cinfo, TRUE);
-    turn = Orientation(d.cinfo);
-    if (turn & QImageIOHandler::TransformationRotate90) box.transpose();
-
-    d.budget = DataBudget(d.cinfo);
-    for (int c = 0; c < d.cinfo.num_components; ++c)
-        d.blocks += std::uint64_t(d.cinfo.comp_info[c].width_in_blocks) * d.cinfo.comp_info[c].height_in_blocks;
-    if (d.blocks > kMaxScanBlocks) Fail(reinterpret_cast<j_common_ptr>(&d.cinfo));
-
-    if (box.width() > 0 && box.height() > 0) {
-        d.cinfo.scale_num = 1;
-        d.cinfo.scale_denom = unsigned(ScaleDenominator(d.cinfo, box));
-    }
-    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
-    // Written straight into 32-bit pixels 0xffRRGGBB.
-    d.cinfo.out_color_space = cmyk ? JCS_CMYK : Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    jpeg_calc_output_dimensions(&d.cinfo);
-    if (std::uint64_t(d.cinfo.output_width) * d.cinfo.output_height > kMaxDecodedPixels)
-        Fail(reinterpret_cast<j_common_ptr>(&d.cinfo));
-    image = QImage(int(d.cinfo.output_width), int(d.cinfo.output_height), QImage::Format_RGB32);
-    if (image.isNull()) Fail(reinterpret_cast<j_common_ptr>(&d.cinfo));
-    if (cmyk) cmykRow.resize(std::size_t(d.cinfo.output_width) * 4);
-
-    jpeg_start_decompress(&d.cinfo);
-    while (d.cinfo.output_scanline < d.cinfo.output_height) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(d.cinfo.output_scanline)));
-        JSAMPROW row = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(line);
-        jpeg_read_scanlines(&d.cinfo, &row, 1);
-        if (cmyk) ToRgb32FromAdobeCmyk(cmykRow.data(), line, d.cinfo.output_width);
-    }
-    // Whatever follows the last scanline is not read.
-    jpeg_destroy_decompress(&d.cinfo);
-    return turn == QImageIOHandler::TransformationNone ? image : Upright(image, turn);
+    if (!Start(d, box.width(), box.height())) return {};
+    // Shrunk as stored, then turned upright: the same picture, a fraction of the cost.
+    const QSize output(int(d.cinfo.output_width), int(d.cinfo.output_height));
+    QSize stored = box;
+    if (d.turn & QImageIOHandler::TransformationRotate90) stored.transpose();
+    const QSize size(stored.width() > 0 ? std::min(stored.width(), output.width()) : output.width(),
+                     stored.height() > 0 ? std::min(stored.height(), output.height()) : output.height());
+    if (std::uint64_t(size.width()) * std::uint64_t(size.height()) > kMaxDecodedPixels) return {};
+    AreaAverage average(output, size, 4);
+    if (average.IsNull() || !ReadRows(d, &average)) return {};
+    return Upright(average.Result(), d.turn);
 }
 
 }  // namespace rt::detail

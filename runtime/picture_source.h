@@ -5,8 +5,6 @@
 #include "byte_set.h"
 #include "regular_file.h"
 
-#include <QIODevice>
-
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -26,25 +24,6 @@ public:
 private:
     ByteView bytes_;
     RegularFile file_;
-};
-
-// The source as a read-only QIODevice for Qt's image readers, which see it
-// end after `budget` bytes: a reader cannot spend longer on a file than it
-// takes to read that much.
-class PictureDevice : public QIODevice {
-public:
-    PictureDevice(const PictureSource& source, std::uint64_t budget);
-
-    bool isSequential() const override { return false; }
-    qint64 size() const override;
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const PictureSource& source_;
-    std::uint64_t budget_;
 };
 
 }  // namespace rt::detail

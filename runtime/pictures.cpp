@@ -1,13 +1,11 @@
 #include "pictures.h"
 
 #include "bmp_picture.h"
+#include "gif_picture.h"
 #include "jpeg_picture.h"
-#include "picture_limits.h"
 #include "picture_source.h"
 #include "picture_store.h"
 #include "regular_file.h"
-
-#include <QImageReader>
 
 #include <cstring>
 #include <map>
@@ -48,20 +46,8 @@ Format FormatOf(const PictureSource& source)
     return Format::None;
 }
 
-// A GIF through Qt's reader, which fills the whole logical screen.
-QImage DecodeGif(const PictureSource& source)
-{
-    detail::PictureDevice device(source, detail::kMaxQtReadBytes);
-    QImageReader reader(&device, "gif");
-    const QSize size = reader.size();
-    if (!size.isValid() || std::uint64_t(size.width()) * std::uint64_t(size.height()) > detail::kMaxDecodedPixels)
-        return {};
-    QImage image;
-    return reader.read(&image) ? image : QImage();
-}
-
-// Smooth scaling averages every pixel it covers, so fine patterns shrink to
-// their mean instead of to stripes.
+// The decoders shrink to the box themselves; a picture smaller than the box
+// is stretched to it smoothly.
 QImage Fit(const QImage& image, std::optional<QSize> box)
 {
     if (image.isNull() || !box) return image;
@@ -102,7 +88,7 @@ QImage DecodePicture(PictureHandle picture, std::optional<QSize> box)
     const QSize decodeBox = box.value_or(QSize());
     switch (FormatOf(source)) {
     case Format::Jpeg: return Fit(DecodeJpeg(source, decodeBox), box);
-    case Format::Gif: return Fit(DecodeGif(source), box);
+    case Format::Gif: return Fit(DecodeGif(source, decodeBox), box);
     case Format::Bmp: return Fit(DecodeBmp(source, decodeBox), box);
     case Format::None: break;
     }

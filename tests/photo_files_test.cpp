@@ -2,6 +2,7 @@
 // viewer shows it or draws nothing, and the same file always draws the same
 // pixels, whatever was drawn before it.
 
+#include "bmp_files.h"
 #include "built_in_pictures.h"
 #include "certificate_templates.h"
 #include "photo_scene_test.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using rt::ByteSet;
+using namespace bmp_files;
 
 constexpr std::uint32_t kRed = 0xff0000;
 constexpr std::uint32_t kGreen = 0x00ff00;
@@ -39,17 +41,6 @@ constexpr std::uint32_t kWhite = 0xffffff;
 // Template 2.0's photo box, and its inside, clear of the frame.
 const QRect kBox(388, 36, 72, 84);
 const QRect kInside(390, 38, 68, 80);
-
-void Put16(ByteSet& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-void Put32(ByteSet& b, std::size_t at, std::uint32_t v)
-{
-    Put16(b, at, v & 0xffff);
-    Put16(b, at + 2, v >> 16);
-}
 
 // Red, green, blue and yellow quarters, top left to bottom right.
 std::uint32_t Quarter(int x, int y, int width, int height)
@@ -67,78 +58,7 @@ QImage Quarters(int width, int height)
     return image;
 }
 
-// ---- BMP files, written byte by byte
-
-struct Bmp {
-    int header = 40;  // 12: the OS/2 core header
-    int width = 0;
-    int height = 0;
-    bool topDown = false;
-    int bits = 24;
-    int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
-    std::vector<std::uint32_t> masks;  // red, green, blue, after the header
-    std::vector<std::uint32_t> palette;
-    ByteSet pixels;  // as stored, bottom row first
-};
-
-ByteSet Encode(const Bmp& b)
-{
-    const int entry = b.header == 12 ? 3 : 4;
-    const std::size_t tables = b.masks.size() * 4 + b.palette.size() * entry;
-    const std::size_t offset = 14 + std::size_t(b.header) + tables;
-    ByteSet out(offset, 0);
-    out[0] = 'B';
-    out[1] = 'M';
-    Put32(out, 2, std::uint32_t(offset + b.pixels.size()));
-    Put32(out, 10, std::uint32_t(offset));
-    Put32(out, 14, std::uint32_t(b.header));
-    if (b.header == 12) {
-        Put16(out, 18, std::uint32_t(b.width));
-        Put16(out, 20, std::uint32_t(b.height));
-        Put16(out, 22, 1);
-        Put16(out, 24, std::uint32_t(b.bits));
-    } else {
-        Put32(out, 18, std::uint32_t(b.width));
-        Put32(out, 22, std::uint32_t(b.topDown ? -b.height : b.height));
-        Put16(out, 26, 1);
-        Put16(out, 28, std::uint32_t(b.bits));
-        Put32(out, 30, std::uint32_t(b.compression));
-        Put32(out, 34, std::uint32_t(b.pixels.size()));
-        Put32(out, 46, std::uint32_t(b.palette.size()));
-    }
-    for (std::size_t i = 0; i < b.masks.size(); ++i) Put32(out, 14 + b.header + i * 4, b.masks[i]);
-    for (std::size_t i = 0; i < b.palette.size(); ++i) {
-        std::uint8_t* e = &out[14 + b.header + b.masks.size() * 4 + i * entry];
-        e[0] = std::uint8_t(b.palette[i]);
-        e[1] = std::uint8_t(b.palette[i] >> 8);
-        e[2] = std::uint8_t(b.palette[i] >> 16);
-    }
-    out.insert(out.end(), b.pixels.begin(), b.pixels.end());
-    return out;
-}
-
-// Uncompressed rows, bottom row first unless `topDown`: `value` gives the
-// pixel as stored, little-endian at 16 bits or more, a palette index at 8
-// bits or fewer.
-ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value,
-             bool topDown = false)
-{
-    const std::size_t stride = (std::size_t(width) * bits + 31) / 32 * 4;
-    ByteSet out(stride * height, 0);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = &out[stride * std::size_t(topDown ? y : height - 1 - y)];
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t v = value(x, y);
-            if (bits >= 16) {
-                for (int i = 0; i < bits / 8; ++i) row[x * (bits / 8) + i] = std::uint8_t(v >> (8 * i));
-            } else {
-                const int at = x * bits;
-                row[at / 8] |= std::uint8_t(v << (8 - bits - at % 8));
-            }
-        }
-    }
-    return out;
-}
+// ---- BMP files
 
 ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown = false)
 {
@@ -246,6 +166,36 @@ ByteSet TurnedJpeg(int orientation, int width, int height)
     return j;
 }
 
+// A baseline JPEG whose luma is sampled three times across, as no photo is.
+ByteSet ThreeAcrossJpeg(int width, int height)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.comp_info[0].h_samp_factor = 3;
+    cinfo.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(width) * 3, 0xc0);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    const ByteSet bytes(out, out + size);
+    std::free(out);
+    jpeg_destroy_compress(&cinfo);
+    return bytes;
+}
+
 ByteSet WithoutEndMarker(ByteSet j)
 {
     j.resize(FindMarker(j, 0xd9, true));
@@ -289,6 +239,24 @@ ByteSet WithRepeatedScans(int width, int height, int times)
     const ByteSet scan(j.begin() + long(last), j.begin() + long(end));
     for (int i = 0; i < times; ++i) j.insert(j.begin() + long(end), scan.begin(), scan.end());
     return j;
+}
+
+// ---- GIF files
+
+// A GIF of one colour whose graphic control makes that colour transparent.
+ByteSet TransparentGif(int width, int height)
+{
+    ByteSet g = pixels::SolidGif(width, height, kRed);
+    const std::size_t image = 6 + 7 + 6;  // after the header, the screen and two colours
+    g.insert(g.begin() + long(image), {0x21, 0xf9, 4, 1, 0, 0, 0, 0});
+    return g;
+}
+
+ByteSet CutGif(int width, int height)
+{
+    ByteSet g = pixels::SolidGif(width, height, kRed);
+    g.resize(g.size() / 2);
+    return g;
 }
 
 // ---- What the box shows
@@ -448,6 +416,15 @@ std::vector<PhotoFile> PhotoFiles()
          Bytes([] { return ClaimingSize(30000, 30000); }), {64, 64}, 24, kNothing},
         {"a progressive JPEG of a few hundred bytes claiming 64256 x 7710",
          Bytes([] { return ClaimingSize(64256, 7710); }), {64, 64}, 24, kNothing},
+        {"a progressive JPEG of a few hundred bytes claiming 8000 x 7000 (56 MP)",
+         Bytes([] { return ClaimingSize(8000, 7000); }), {64, 64}, 24, kNothing},
+        {"a JPEG whose luma is sampled three times across", Bytes([] { return ThreeAcrossJpeg(96, 64); }), {96, 64},
+         24, kNothing},
+        {"a GIF cut short in its image data", Bytes([] { return CutGif(60, 80); }), {60, 80}, 24, kNothing},
+        {"a GIF whose only colour is transparent", Bytes([] { return TransparentGif(60, 80); }), {60, 80}, 24,
+         kNothing},
+        {"a GIF of one colour", Bytes([] { return pixels::SolidGif(60, 80, kRed); }), {60, 80}, 24,
+         {Expected::Spots, {{.5, .5, kRed}, {.03, .03, kRed}, {.97, .97, kRed}}, 0}},
         {"a progressive JPEG of 2000 x 2000 with 300 more scans",
          Bytes([] { return WithRepeatedScans(2000, 2000, 300); }), {72, 84}, 24, kNothing},
     };

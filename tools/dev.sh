@@ -8,7 +8,7 @@ mode="${1:-run}"
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libjpeg-dev
+  qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libjpeg-dev libgif-dev
   fonts-arphic-uming fonts-noto-cjk fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
