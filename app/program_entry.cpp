@@ -7,7 +7,7 @@
 #include "program.h"
 #include "transfer_globals.h"
 #include "update_window.h"
-#include "windows.h"
+#include "window_loading.h"
 
 void ProgramEntry()
 {

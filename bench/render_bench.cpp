@@ -17,7 +17,8 @@
 #include "pictures.h"
 #include "renderer.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QDir>

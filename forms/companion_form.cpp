@@ -10,7 +10,9 @@
 #include "layouts.h"
 #include "main_window_units.h"
 #include "renderer.h"
-#include "windows.h"
+#include "common_dialog_unit.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <map>
 #include <string>

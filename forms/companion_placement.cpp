@@ -2,7 +2,8 @@
 
 #include "companion_places.h"
 #include "main_window_units.h"
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QGuiApplication>
 #include <QRect>

@@ -21,7 +21,10 @@
 #include "unit_registry.h"
 #include "update_hint_check.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "combo_box_items.h"
+#include "common_dialog_unit.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,8 @@
-#include "windows.h"
+#include "combo_box_items.h"
+#include "common_dialog_unit.h"
+#include "unit_events.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include "canvas_widget.h"
 #include "song_face.h"
