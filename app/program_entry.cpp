@@ -1,9 +1,11 @@
 #include "program_entry.h"
 
+#include "built_in_pictures.h"
 #include "chinese_font_notice.h"
 #include "companion_forms.h"
 #include "float_env.h"
 #include "main_window.h"
+#include "picture_lookup.h"
 #include "program.h"
 #include "transfer_globals.h"
 #include "update_window.h"
@@ -12,6 +14,7 @@
 void ProgramEntry()
 {
     rt::ResetFloatingPointEnvironment();
+    rt::SetPictureLookup(&BuiltInPicture);
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
     RegisterCompanionForms();

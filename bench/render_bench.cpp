@@ -13,6 +13,7 @@
 #include "layouts.h"
 #include "main_window.h"
 #include "main_window_units.h"
+#include "picture_lookup.h"
 #include "maker_addresses.h"
 #include "pictures.h"
 #include "renderer.h"
@@ -377,6 +378,7 @@ int main(int argc, char** argv)
     // The real main window, with the start page and the update information kept on this machine.
     rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
     maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
+    rt::SetPictureLookup(&BuiltInPicture);
     const rt::UnitRef window = rt::LoadStartWindow(MainWindow());
     QApplication::processEvents();
 

@@ -5,6 +5,7 @@
 #include "unit_events.h"
 #include "unit_presses.h"
 #include "unit_widgets.h"
+#include "window_pictures.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -76,13 +77,13 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::GraphicButton: {
-        auto* button = new GraphicButtonWidget(parent, BuiltInPixmap(d.looks.picture), BuiltInPixmap(d.looks.hoverPicture));
+        auto* button = new GraphicButtonWidget(parent, WindowPixmap(d.looks.picture), WindowPixmap(d.looks.hoverPicture));
         QObject::connect(button, &QAbstractButton::clicked, button, [ref] { RaiseEvent(ref, Event::Clicked); });
         w = button;
         break;
     }
     case UnitKind::PictureBox:
-        w = new PictureBoxWidget(parent, BuiltInPixmap(d.looks.picture));
+        w = new PictureBoxWidget(parent, WindowPixmap(d.looks.picture));
         break;
     case UnitKind::ShapeBox:
         w = new ShapeWidget(parent, ToColor(d.looks.backColor.value_or(0xffffff)),

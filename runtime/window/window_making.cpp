@@ -4,6 +4,7 @@
 #include "song_face.h"
 #include "unit_presses.h"
 #include "unit_widgets.h"
+#include "window_pictures.h"
 
 #include <QStyle>
 #include <QStyleFactory>
@@ -55,7 +56,7 @@ UnitRef CreateWindow(const WindowDef& def)
     // its own while the units are made: it is a good part of the start-up.
     std::future<QImage> background;
     if (!wd.looks.picture.empty())
-        background = std::async(std::launch::async, [name = wd.looks.picture] { return BuiltInImage(name); });
+        background = std::async(std::launch::async, [name = wd.looks.picture] { return WindowImage(name); });
     auto* window = new WindowWidget;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Qt::WindowFlags flags = Qt::Window;
@@ -64,7 +65,7 @@ UnitRef CreateWindow(const WindowDef& def)
     window->setWindowTitle(ToQ(wd.text));
     window->setPalette(LightPalette());
     window->setFont(DefaultUnitFont());
-    if (!wd.looks.icon.empty()) window->setWindowIcon(QIcon(BuiltInPixmap(wd.looks.icon)));
+    if (!wd.looks.icon.empty()) window->setWindowIcon(QIcon(WindowPixmap(wd.looks.icon)));
     window->move(wd.left, wd.top);
     window->resize(wd.width, wd.height);
     ApplyColors(window, wd.looks, !wd.looks.picture.empty() ? false : true);
