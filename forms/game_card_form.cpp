@@ -4,14 +4,6 @@
 #include "companion_forms.h"
 #include "companion_placement.h"
 
-#include "visual_style.h"
-
-namespace {
-
-void PlaceGameCardForm() { PlaceBesideMainWindow(kGameCardFormPlaces.form); }
-
-}  // namespace
-
 const rt::WindowDef& GameCardFormDefinition()
 {
     using rt::Event;
@@ -20,7 +12,8 @@ const rt::WindowDef& GameCardFormDefinition()
     static const rt::WindowDef def{w, {
         {.name = w, .kind = UnitKind::Window, .left = 560, .top = 40, .width = 260, .height = 180,
          .text = "劲舞团女生身份卡",
-         .events = {{Event::WindowCreated, &OnGameCardFormCreated}, {Event::WindowCreated, &PlaceGameCardForm}}},
+         .events = {{Event::WindowCreated, [] { ShowCompanionContents(kGameCardFormPlaces); }},
+                    {Event::WindowCreated, [] { PlaceBesideMainWindow(kGameCardFormPlaces.form); }}}},
         {.name = "标签1", .kind = UnitKind::Label, .parent = w, .left = 14, .top = 17, .width = 70, .height = 18, .text = "昵称："},
         {.name = "编辑框1", .kind = UnitKind::EditBox, .parent = w, .left = 88, .top = 14, .width = 156, .height = 22,
          .tabStop = true, .text = "小小~~"},
@@ -34,19 +27,9 @@ const rt::WindowDef& GameCardFormDefinition()
         {.name = "编辑框4", .kind = UnitKind::EditBox, .parent = w, .left = 88, .top = 104, .width = 156, .height = 22,
          .tabStop = true, .text = "舞动青春"},
         {.name = "按钮1", .kind = UnitKind::Button, .parent = w, .left = 88, .top = 140, .width = 74, .height = 26,
-         .tabStop = true, .text = "确定", .events = {{Event::Clicked, &OnGameCardConfirmClicked}}},
+         .tabStop = true, .text = "确定", .events = {{Event::Clicked, [] { ConfirmCompanionForm(kGameCardFormPlaces); }}}},
         {.name = "按钮2", .kind = UnitKind::Button, .parent = w, .left = 170, .top = 140, .width = 74, .height = 26,
-         .tabStop = true, .text = "清空", .events = {{Event::Clicked, &OnGameCardClearClicked}}},
+         .tabStop = true, .text = "清空", .events = {{Event::Clicked, [] { ClearCompanionForm(kGameCardFormPlaces); }}}},
     }};
     return def;
 }
-
-void OnGameCardFormCreated()
-{
-    rt::ApplyVisualStyle(2);
-    DrawCompanionContents(kGameCardFormPlaces);
-}
-
-void OnGameCardConfirmClicked() { ConfirmCompanionForm(kGameCardFormPlaces); }
-
-void OnGameCardClearClicked() { ClearCompanionForm(GameCardFormDefinition(), kGameCardFormPlaces); }

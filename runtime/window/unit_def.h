@@ -3,6 +3,7 @@
 // table of units, from which the runtime creates it when it is loaded.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -37,8 +38,9 @@ enum class Event {
     TimerElapsed,
 };
 
-using Handler = void (*)();
-using MouseHandler = void (*)(std::int32_t x, std::int32_t y, std::int32_t keys);
+// Handlers carry what they need: one table can serve several windows.
+using Handler = std::function<void()>;
+using MouseHandler = std::function<void(std::int32_t x, std::int32_t y, std::int32_t keys)>;
 
 struct EventBinding {
     Event event;

@@ -102,6 +102,12 @@ UnitRef FindUnit(std::string_view windowName, std::string_view unitName)
     return FindUnit(FindWindow(windowName), unitName);
 }
 
+const WindowDef* DefinitionOf(UnitRef window)
+{
+    const WindowInstance* w = FindWindowInstance(window.window);
+    return w ? w->def : nullptr;
+}
+
 UnitRef CloneUnit(UnitRef unit)
 {
     UnitInstance* source = Resolve(unit);

@@ -28,6 +28,9 @@ UnitRef FindWindow(std::string_view windowName);
 UnitRef FindUnit(std::string_view windowName, std::string_view unitName);
 UnitRef FindUnit(UnitRef window, std::string_view unitName);
 
+// The definition the window was made from; nullptr when it names no window.
+const WindowDef* DefinitionOf(UnitRef window);
+
 // A new unit with the kind, parent, place and properties of the given one.
 UnitRef CloneUnit(UnitRef unit);
 
