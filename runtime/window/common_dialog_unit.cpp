@@ -7,11 +7,6 @@ namespace rt {
 using detail::Resolve;
 using detail::UnitInstance;
 
-int GetDialogType(UnitRef dialog)
-{
-    UnitInstance* u = Resolve(dialog);
-    return u ? u->dialog.dialogType : 0;
-}
 void SetDialogType(UnitRef dialog, int type)
 {
     if (UnitInstance* u = Resolve(dialog)) u->dialog.dialogType = type;
@@ -28,19 +23,9 @@ void SetFileName(UnitRef dialog, std::string_view name)
         u->dialog.fileNameChosenIn.reset();
     }
 }
-Text GetFilter(UnitRef dialog)
-{
-    UnitInstance* u = Resolve(dialog);
-    return u ? u->dialog.filter : Text{};
-}
 void SetFilter(UnitRef dialog, std::string_view filter)
 {
     if (UnitInstance* u = Resolve(dialog)) u->dialog.filter = Text(filter);
-}
-Text GetDefaultExtension(UnitRef dialog)
-{
-    UnitInstance* u = Resolve(dialog);
-    return u ? u->dialog.defaultExtension : Text{};
 }
 void SetDefaultExtension(UnitRef dialog, std::string_view extension)
 {

@@ -165,11 +165,4 @@ int GetMaximum(UnitRef progressBar)
     return b ? b->maximum() : 0;
 }
 
-void SetInterval(UnitRef timer, int milliseconds)
-{
-    UnitInstance* u = Resolve(timer);
-    if (!u || !u->timer) return;
-    if (milliseconds > 0) u->timer->start(milliseconds);
-    else u->timer->stop();
-}
 }  // namespace rt

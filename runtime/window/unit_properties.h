@@ -42,7 +42,4 @@ int GetPosition(UnitRef progressBar);
 void SetPosition(UnitRef progressBar, int position);
 int GetMaximum(UnitRef progressBar);
 
-// Timer: interval in milliseconds, 0 stops it.
-void SetInterval(UnitRef timer, int milliseconds);
-
 }  // namespace rt

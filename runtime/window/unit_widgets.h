@@ -102,7 +102,6 @@ class GraphicButtonWidget : public QAbstractButton {
     Q_OBJECT
 public:
     GraphicButtonWidget(QWidget* parent, QPixmap normal, QPixmap hover);
-    bool hovered() const { return hovered_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
