@@ -509,7 +509,9 @@ TEST_F(MainWindowTest, MakeSavesTheHiddenCanvasAsBmpOrWritesNothing)
             EXPECT_EQ(image.size(), QSize(500, 330));
         }
         ASSERT_EQ(messages.size(), c.failureReported ? 1u : 0u);
-        if (c.failureReported) EXPECT_NE(messages[0].message.find(c.path), std::string::npos);
+        if (c.failureReported) {
+            EXPECT_NE(messages[0].message.find(c.path), std::string::npos);
+        }
     }
 }
 
