@@ -51,4 +51,5 @@ void AddItem(UnitRef comboBox, std::string_view text, int value)
     c->addItem(ToQ(text), value);
     if (c->currentIndex() != current) c->setCurrentIndex(current);
 }
+
 }  // namespace rt

@@ -41,4 +41,5 @@ bool RaiseEvent(UnitRef unit, Event event, int x, int y, int keys)
     const bool routed = target && RunOwnHandlers(*target, event, x, y, keys);
     return own || routed;
 }
+
 }  // namespace rt
