@@ -4,7 +4,7 @@
 #include "main_window.h"
 #include "maker_addresses.h"
 #include "program.h"
-#include "windows.h"
+#include "unit_properties.h"
 
 #include <algorithm>
 #include <mutex>

@@ -15,11 +15,13 @@
 #include "main_window.h"
 #include "main_window_units.h"
 #include "maker_addresses.h"
+#include "picture_lookup.h"
 #include "pictures.h"
 #include "regular_file.h"
 #include "renderer.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QDir>
@@ -409,6 +411,7 @@ int main(int argc, char** argv)
     // The real main window, with the start page and the update information kept on this machine.
     rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
     maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
+    rt::SetPictureLookup(&BuiltInPicture);
     const rt::UnitRef window = rt::LoadStartWindow(MainWindow());
     QApplication::processEvents();
 

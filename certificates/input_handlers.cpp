@@ -6,7 +6,8 @@
 #include "files.h"
 #include "main_window_units.h"
 #include "renderer.h"
-#include "windows.h"
+#include "common_dialog_unit.h"
+#include "unit_properties.h"
 
 void OnPhotoPathChanged() { RenderCertificate(); }
 

@@ -5,7 +5,9 @@
 #include "clock.h"
 #include "framed_photo.h"
 #include "main_window_units.h"
-#include "windows.h"
+#include "combo_box_items.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "layouts.h"
 
+#include "companion_form_names.h"
+
 #include <algorithm>
 
 namespace {
@@ -144,9 +146,9 @@ const TemplateLayout ZodiacCardLayout{"ZodiacCardLayout", Framed({396, 29, 73, 8
     Present(),
 })};
 
-const TemplateLayout DanceCardLayout{"DanceCardLayout", Companion("GameCardForm")};
-const TemplateLayout MarriageCardLayout{"MarriageCardLayout", Companion("MarriageForm")};
-const TemplateLayout DivorceCardLayout{"DivorceCardLayout", Companion("DivorceForm")};
+const TemplateLayout DanceCardLayout{"DanceCardLayout", Companion(form_names::kGameCardForm)};
+const TemplateLayout MarriageCardLayout{"MarriageCardLayout", Companion(form_names::kMarriageForm)};
+const TemplateLayout DivorceCardLayout{"DivorceCardLayout", Companion(form_names::kDivorceForm)};
 
 const LayoutStep* FindStep(const TemplateLayout& layout, StepKind kind)
 {

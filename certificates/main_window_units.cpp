@@ -1,6 +1,7 @@
 #include "main_window_units.h"
 
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 rt::UnitRef MainWindowUnit(std::string_view unitName)
 {

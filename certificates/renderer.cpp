@@ -7,7 +7,7 @@
 #include "layout_runner.h"
 #include "main_window_units.h"
 #include "template_catalogue.h"
-#include "windows.h"
+#include "combo_box_items.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "main_window_units.h"
 #include "template_catalogue.h"
-#include "windows.h"
+#include "combo_box_items.h"
 
 void OnCategorySelected()
 {

@@ -10,7 +10,10 @@
 #include "layouts.h"
 #include "main_window_units.h"
 #include "renderer.h"
-#include "windows.h"
+#include "visual_style.h"
+#include "common_dialog_unit.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <map>
 #include <string>
@@ -73,6 +76,12 @@ void RedrawFormTemplate(const CompanionFormPlaces& form)
 
 }  // namespace
 
+void ShowCompanionContents(const CompanionFormPlaces& form)
+{
+    rt::ApplyVisualStyle(2);
+    DrawCompanionContents(form);
+}
+
 void DrawCompanionContents(const CompanionFormPlaces& form)
 {
     if (PhotosShown(form)) {
@@ -93,10 +102,11 @@ void ConfirmCompanionForm(const CompanionFormPlaces& form)
     RedrawFormTemplate(form);
 }
 
-void ClearCompanionForm(const rt::WindowDef& def, const CompanionFormPlaces& form)
+void ClearCompanionForm(const CompanionFormPlaces& form)
 {
-    for (const rt::UnitDef& unit : def.units)
-        if (unit.kind == rt::UnitKind::EditBox) rt::SetContent(rt::FindUnit(form.form, unit.name), "");
+    if (const rt::WindowDef* def = rt::DefinitionOf(rt::FindWindow(form.form)))
+        for (const rt::UnitDef& unit : def->units)
+            if (unit.kind == rt::UnitKind::EditBox) rt::SetContent(rt::FindUnit(form.form, unit.name), "");
     SetPhotosShown(form, false);
     RedrawFormTemplate(form);
 }

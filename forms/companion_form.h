@@ -14,6 +14,9 @@
 
 #include <string_view>
 
+// The created handler: the forms' visual style, then DrawCompanionContents.
+void ShowCompanionContents(const CompanionFormPlaces& form);
+
 // The created handler's drawing: the partner photos when a 确定 has put them
 // on the certificate, then the form's texts, each read afresh, in the text
 // style the render set; then presents the canvas.
@@ -23,9 +26,9 @@ void DrawCompanionContents(const CompanionFormPlaces& form);
 // paths), and the form's certificate is drawn again if the canvas shows it.
 void ConfirmCompanionForm(const CompanionFormPlaces& form);
 
-// 清空: empties every edit box that the form's table declares and takes the
-// photos off; the form's certificate is drawn again if the canvas shows it.
-void ClearCompanionForm(const rt::WindowDef& def, const CompanionFormPlaces& form);
+// 清空: empties every edit box that the open form's table declares and takes
+// the photos off; the form's certificate is drawn again if the canvas shows it.
+void ClearCompanionForm(const CompanionFormPlaces& form);
 
 // Open-file dialog of the form's 通用对话框1 with the main window's photo
 // filter; a confirmed name goes into the edit box.

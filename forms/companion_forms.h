@@ -20,30 +20,3 @@ void RegisterCompanionForms();
 const rt::WindowDef& GameCardFormDefinition();
 const rt::WindowDef& MarriageFormDefinition();
 const rt::WindowDef& DivorceFormDefinition();
-
-// WindowCreated: visual style; the partner photos once confirmed, the fields;
-// present.
-void OnGameCardFormCreated();
-void OnMarriageFormCreated();
-void OnDivorceFormCreated();
-
-// "确定": the marriage and divorce forms' partner photos go onto the
-// certificate; when the canvas shows the form's own certificate, it is drawn
-// afresh from the form's contents.
-void OnGameCardConfirmClicked();
-void OnMarriageConfirmClicked();
-void OnDivorceConfirmClicked();
-
-// "清空": empties every field of the form and takes the photos off; when the
-// canvas shows the form's own certificate, it is drawn afresh (background,
-// the now empty fields, the number).
-void OnGameCardClearClicked();
-void OnMarriageClearClicked();
-void OnDivorceClearClicked();
-
-// Browse buttons: a picture chosen in the open-file dialog becomes the man's
-// (按钮3 → 编辑框5) or the woman's (按钮4 → 编辑框6) photo path.
-void OnMarriageManPhotoClicked();
-void OnMarriageWomanPhotoClicked();
-void OnDivorceManPhotoClicked();
-void OnDivorceWomanPhotoClicked();

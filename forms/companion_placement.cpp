@@ -2,11 +2,9 @@
 
 #include "companion_places.h"
 #include "main_window_units.h"
-#include "windows.h"
-
-#include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
+#include "screen_area.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,24 +16,34 @@ namespace {
 
 constexpr int kGap = 8;
 
-QRect FrameOf(rt::UnitRef window)
+using rt::ScreenRect;
+
+int RightEnd(const ScreenRect& r) { return r.left + r.width; }
+int BottomEnd(const ScreenRect& r) { return r.top + r.height; }
+
+// Rectangles of positive size that share at least one pixel.
+bool Intersect(const ScreenRect& a, const ScreenRect& b)
 {
-    return {rt::GetLeft(window), rt::GetTop(window), rt::GetWidth(window), rt::GetHeight(window)};
+    return a.left < RightEnd(b) && b.left < RightEnd(a) && a.top < BottomEnd(b) && b.top < BottomEnd(a);
+}
+
+bool Contains(const ScreenRect& outer, const ScreenRect& inner)
+{
+    return outer.left <= inner.left && RightEnd(inner) <= RightEnd(outer) && outer.top <= inner.top &&
+           BottomEnd(inner) <= BottomEnd(outer);
 }
 
 // The screen's free area around the main window; without a screen, no limit.
-QRect ScreenArea(const QRect& main)
+ScreenRect ScreenArea(const ScreenRect& main)
 {
-    const QScreen* screen = QGuiApplication::screenAt(main.topLeft());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (screen) return screen->availableGeometry();
+    if (const auto area = rt::AvailableScreenArea(main.left, main.top)) return *area;
     constexpr int kFar = std::numeric_limits<int>::max() / 4;
     return {-kFar, -kFar, 2 * kFar, 2 * kFar};
 }
 
-bool CoversAny(const QRect& r, const std::vector<QRect>& others)
+bool CoversAny(const ScreenRect& r, const std::vector<ScreenRect>& others)
 {
-    return std::ranges::any_of(others, [&](const QRect& o) { return r.intersects(o); });
+    return std::ranges::any_of(others, [&](const ScreenRect& o) { return Intersect(r, o); });
 }
 
 // A place on the screen beside the main window or beside an open form, level
@@ -44,30 +52,31 @@ bool CoversAny(const QRect& r, const std::vector<QRect>& others)
 // first that covers no open form. Without either, right of the main window
 // (left when the screen has no room there), a step down and right for each
 // open form, so that every title bar still shows.
-QRect ChoosePlace(const QSize& size, const QRect& main, const std::vector<QRect>& others, const QRect& area)
+ScreenRect ChoosePlace(int width, int height, const ScreenRect& main, const std::vector<ScreenRect>& others,
+                       const ScreenRect& area)
 {
-    std::vector<int> lefts{main.right() + 1 + kGap, main.left() - kGap - size.width()};
-    std::vector<int> tops{main.top()};
-    for (const QRect& o : others) {
-        lefts.insert(lefts.end(), {o.right() + 1 + kGap, o.left() - kGap - size.width()});
-        tops.insert(tops.end(), {o.top(), o.bottom() + 1 + kGap});
+    std::vector<int> lefts{RightEnd(main) + kGap, main.left - kGap - width};
+    std::vector<int> tops{main.top};
+    for (const ScreenRect& o : others) {
+        lefts.insert(lefts.end(), {RightEnd(o) + kGap, o.left - kGap - width});
+        tops.insert(tops.end(), {o.top, BottomEnd(o) + kGap});
     }
     const auto onScreenTop = [&](int top) {
-        return std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+        return std::clamp(top, area.top, std::max(area.top, BottomEnd(area) - height));
     };
     for (const bool spareMain : {true, false})
         for (const int left : lefts)
             for (const int top : tops) {
-                const QRect r(QPoint(left, onScreenTop(top)), size);
-                if (area.contains(r) && !CoversAny(r, others) && !(spareMain && r.intersects(main))) return r;
+                const ScreenRect r{left, onScreenTop(top), width, height};
+                if (Contains(area, r) && !CoversAny(r, others) && !(spareMain && Intersect(r, main))) return r;
             }
 
     int left = lefts[0];
-    if (left + size.width() > area.right() + 1)
-        left = lefts[1] >= area.left() ? lefts[1] : std::max(area.left(), area.right() + 1 - size.width());
+    if (left + width > RightEnd(area))
+        left = lefts[1] >= area.left ? lefts[1] : std::max(area.left, RightEnd(area) - width);
     const int step = 24 * static_cast<int>(others.size());
-    left = std::clamp(left + step, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-    return {QPoint(left, onScreenTop(main.top() + step)), size};
+    left = std::clamp(left + step, area.left, std::max(area.left, RightEnd(area) - width));
+    return {left, onScreenTop(main.top + step), width, height};
 }
 
 }  // namespace
@@ -82,14 +91,14 @@ void PlaceBesideMainWindow(std::string_view form)
     if (it->second == window.window) return;
     it->second = window.window;
 
-    std::vector<QRect> others;
+    std::vector<ScreenRect> others;
     for (const CompanionFormPlaces* other : kCompanionForms)
         if (other->form != form)
-            if (const rt::UnitRef open = rt::FindWindow(other->form)) others.push_back(FrameOf(open));
+            if (const rt::UnitRef open = rt::FindWindow(other->form)) others.push_back(rt::GetWindowFrame(open));
 
-    const QRect mainFrame = FrameOf(main);
-    const QRect place = ChoosePlace(QSize(rt::GetWidth(window), rt::GetHeight(window)), mainFrame, others,
-                                    ScreenArea(mainFrame));
-    rt::SetLeft(window, place.left());
-    rt::SetTop(window, place.top());
+    const ScreenRect mainFrame = rt::GetWindowFrame(main);
+    const ScreenRect place =
+        ChoosePlace(rt::GetWidth(window), rt::GetHeight(window), mainFrame, others, ScreenArea(mainFrame));
+    rt::SetLeft(window, place.left);
+    rt::SetTop(window, place.top);
 }

@@ -3,6 +3,8 @@
 // write with the unit it reads, and the two partner photos' boxes and frames of
 // the marriage and divorce forms. Pure data, in the order the forms write.
 
+#include "companion_form_names.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -33,55 +35,74 @@ struct CompanionFormPlaces {
     std::span<const CompanionPhotoPlace> photos;  // drawn by the confirm button
 };
 
+// The edit boxes of the forms, by what they hold.
+namespace game_card_units {
+inline constexpr std::string_view kNickname = "编辑框1";
+inline constexpr std::string_view kGameId = "编辑框2";
+inline constexpr std::string_view kGameZone = "编辑框3";
+inline constexpr std::string_view kSlogan = "编辑框4";
+}  // namespace game_card_units
+
+namespace partner_units {
+inline constexpr std::string_view kManName = "编辑框1";
+inline constexpr std::string_view kManAge = "编辑框2";
+inline constexpr std::string_view kWomanAge = "编辑框3";
+inline constexpr std::string_view kWomanName = "编辑框4";
+inline constexpr std::string_view kManPhotoPath = "编辑框5";
+inline constexpr std::string_view kWomanPhotoPath = "编辑框6";
+}  // namespace partner_units
+
 namespace companion_places_detail {
 
 using enum CompanionSource;
+using namespace game_card_units;
+using namespace partner_units;
 
 inline constexpr std::array<CompanionTextPlace, 4> kGameCardWrites{{
-    {EditBox, "编辑框1", 162, 145},  // nickname
-    {EditBox, "编辑框2", 162, 165},  // game id
-    {EditBox, "编辑框3", 162, 185},  // game zone
-    {EditBox, "编辑框4", 162, 205},  // slogan
+    {EditBox, kNickname, 162, 145},
+    {EditBox, kGameId, 162, 165},
+    {EditBox, kGameZone, 162, 185},
+    {EditBox, kSlogan, 162, 205},
 }};
 
 inline constexpr std::array<CompanionTextPlace, 7> kMarriageWrites{{
-    {EditBox, "编辑框1", 160, 112},  // man's name
-    {EditBox, "编辑框2", 160, 130},  // man's age
-    {EditBox, "编辑框4", 160, 155},  // woman's name
-    {EditBox, "编辑框3", 160, 173},  // woman's age
+    {EditBox, kManName, 160, 112},
+    {EditBox, kManAge, 160, 130},
+    {EditBox, kWomanName, 160, 155},
+    {EditBox, kWomanAge, 160, 173},
     {IssueNumber, "", 350, 275},
-    {EditBox, "编辑框1", 100, 202},  // the sentence's first blank
-    {EditBox, "编辑框4", 175, 202},  // the sentence's second blank
+    {EditBox, kManName, 100, 202},  // the sentence's first blank
+    {EditBox, kWomanName, 175, 202},  // the sentence's second blank
 }};
 
 inline constexpr std::array<CompanionPhotoPlace, 2> kMarriagePhotos{{
-    {"编辑框5", 275, 103, 70, 82, 275, 103, 345, 185},  // man
-    {"编辑框6", 345, 103, 70, 82, 345, 103, 415, 185},  // woman
+    {kManPhotoPath, 275, 103, 70, 82, 275, 103, 345, 185},  // man
+    {kWomanPhotoPath, 345, 103, 70, 82, 345, 103, 415, 185},  // woman
 }};
 
 inline constexpr std::array<CompanionTextPlace, 7> kDivorceWrites{{
-    {EditBox, "编辑框1", 166, 90},
-    {EditBox, "编辑框2", 166, 115},
-    {EditBox, "编辑框4", 369, 90},
-    {EditBox, "编辑框3", 369, 115},
+    {EditBox, kManName, 166, 90},
+    {EditBox, kManAge, 166, 115},
+    {EditBox, kWomanName, 369, 90},
+    {EditBox, kWomanAge, 369, 115},
     {IssueNumber, "", 350, 255},
-    {EditBox, "编辑框1", 100, 181},
-    {EditBox, "编辑框4", 170, 181},
+    {EditBox, kManName, 100, 181},
+    {EditBox, kWomanName, 170, 181},
 }};
 
 inline constexpr std::array<CompanionPhotoPlace, 2> kDivorcePhotos{{
-    {"编辑框5", 50, 84, 70, 82, 50, 84, 120, 166},
-    {"编辑框6", 256, 84, 70, 82, 256, 84, 326, 166},
+    {kManPhotoPath, 50, 84, 70, 82, 50, 84, 120, 166},
+    {kWomanPhotoPath, 256, 84, 70, 82, 256, 84, 326, 166},
 }};
 
 }  // namespace companion_places_detail
 
 inline constexpr CompanionFormPlaces kGameCardFormPlaces{
-    "GameCardForm", companion_places_detail::kGameCardWrites, {}};
+    form_names::kGameCardForm, companion_places_detail::kGameCardWrites, {}};
 inline constexpr CompanionFormPlaces kMarriageFormPlaces{
-    "MarriageForm", companion_places_detail::kMarriageWrites, companion_places_detail::kMarriagePhotos};
+    form_names::kMarriageForm, companion_places_detail::kMarriageWrites, companion_places_detail::kMarriagePhotos};
 inline constexpr CompanionFormPlaces kDivorceFormPlaces{
-    "DivorceForm", companion_places_detail::kDivorceWrites, companion_places_detail::kDivorcePhotos};
+    form_names::kDivorceForm, companion_places_detail::kDivorceWrites, companion_places_detail::kDivorcePhotos};
 
 inline constexpr std::array<const CompanionFormPlaces*, 3> kCompanionForms{
     &kGameCardFormPlaces, &kMarriageFormPlaces, &kDivorceFormPlaces};

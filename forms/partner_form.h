@@ -1,18 +1,11 @@
 #pragma once
-// The unit table that the marriage and divorce forms share: names and ages of
-// the man and the woman, their photo paths with browse buttons, confirm and clear.
+// The marriage and divorce forms: one unit table, names and ages of the man
+// and the woman, their photo paths with browse buttons, confirm and clear.
+// The form's places name the window and what its handlers draw.
 
+#include "companion_places.h"
 #include "unit_def.h"
 
 #include <string_view>
 
-struct PartnerFormHandlers {
-    rt::Handler created;
-    rt::Handler place;
-    rt::Handler confirm;
-    rt::Handler clear;
-    rt::Handler manPhoto;    // 按钮3
-    rt::Handler womanPhoto;  // 按钮4
-};
-
-rt::WindowDef PartnerFormDefinition(std::string_view name, std::string_view title, const PartnerFormHandlers& on);
+rt::WindowDef PartnerFormDefinition(const CompanionFormPlaces& form, std::string_view title);

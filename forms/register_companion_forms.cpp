@@ -1,6 +1,6 @@
 #include "companion_forms.h"
 
-#include "windows.h"
+#include "window_loading.h"
 
 void RegisterCompanionForms()
 {

@@ -2,6 +2,7 @@
 
 #include "canvas_widget.h"
 #include "picture_store.h"
+#include "qt_conversions.h"
 #include "song_face.h"
 #include "unit_registry.h"
 
@@ -42,9 +43,9 @@ using detail::CanvasWidget;
 
 namespace {
 
-CanvasWidget* CanvasOf(UnitRef canvas) { return detail::WidgetAs<CanvasWidget>(canvas); }
+using detail::ToColor;
 
-QColor ToColor(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xffffff)); }
+CanvasWidget* CanvasOf(UnitRef canvas) { return detail::WidgetAs<CanvasWidget>(canvas); }
 
 bool IsSongName(const std::string& name) { return name == "宋体" || name == "SimSun" || name.empty(); }
 
@@ -112,7 +113,7 @@ void WriteTextAt(UnitRef canvas, int x, int y, std::string_view text)
     p.setFont(font);
     p.setPen(ToColor(c->state.textColor));
     p.drawText(QPoint(x, y + BaselineOffset(c->state, font)),
-               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+               detail::ToQ(text));
     c->update();
 }
 
@@ -163,37 +164,17 @@ void SetTextColor(UnitRef canvas, std::uint32_t rgb)
 {
     if (CanvasWidget* c = CanvasOf(canvas)) c->state.textColor = rgb & 0xffffff;
 }
-Text GetFontName(UnitRef canvas)
-{
-    CanvasWidget* c = CanvasOf(canvas);
-    return c ? c->state.fontName : Text{};
-}
 void SetFontName(UnitRef canvas, std::string_view name)
 {
     if (CanvasWidget* c = CanvasOf(canvas)) c->state.fontName = Text(name);
-}
-int GetFontSize(UnitRef canvas)
-{
-    CanvasWidget* c = CanvasOf(canvas);
-    return c ? c->state.fontSize : 0;
 }
 void SetFontSize(UnitRef canvas, int points)
 {
     if (CanvasWidget* c = CanvasOf(canvas)) c->state.fontSize = points;
 }
-bool GetFontBold(UnitRef canvas)
-{
-    CanvasWidget* c = CanvasOf(canvas);
-    return c && c->state.fontBold;
-}
 void SetFontBold(UnitRef canvas, bool bold)
 {
     if (CanvasWidget* c = CanvasOf(canvas)) c->state.fontBold = bold;
-}
-std::uint32_t GetBackColor(UnitRef canvas)
-{
-    CanvasWidget* c = CanvasOf(canvas);
-    return c ? c->state.backColor : 0;
 }
 std::uint32_t GetPenColor(UnitRef canvas)
 {

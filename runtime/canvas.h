@@ -41,13 +41,9 @@ int GetBrushType(UnitRef canvas);
 void SetBrushType(UnitRef canvas, int type);
 std::uint32_t GetTextColor(UnitRef canvas);
 void SetTextColor(UnitRef canvas, std::uint32_t rgb);
-Text GetFontName(UnitRef canvas);
 void SetFontName(UnitRef canvas, std::string_view name);
-int GetFontSize(UnitRef canvas);  // points, drawn as at 96 DPI
-void SetFontSize(UnitRef canvas, int points);
-bool GetFontBold(UnitRef canvas);
+void SetFontSize(UnitRef canvas, int points);  // points, drawn as at 96 DPI
 void SetFontBold(UnitRef canvas, bool bold);
-std::uint32_t GetBackColor(UnitRef canvas);
 std::uint32_t GetPenColor(UnitRef canvas);
 
 }  // namespace rt

@@ -1,9 +1,9 @@
 #include "files.h"
 
+#include "qt_conversions.h"
 #include "regular_file.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -37,7 +37,7 @@ bool IsRegularFile(const Text& path)
 bool WriteBytesToFile(const Text& path, ByteView bytes)
 {
     if (path.empty()) return false;
-    QSaveFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    QSaveFile file(detail::ToQ(path));
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const auto size = static_cast<qint64>(bytes.size());
@@ -70,11 +70,6 @@ Text GetExecutablePath()
 Text GetExecutableName()
 {
     return QFileInfo(QString::fromStdString(GetExecutablePath())).fileName().toStdString();
-}
-
-Text GetCurrentDirectory()
-{
-    return QDir::currentPath().toStdString();
 }
 
 }  // namespace rt

@@ -29,6 +29,4 @@ std::optional<ByteSet> ReadRegularFile(const Text& path, std::size_t maxBytes);
 Text GetExecutableName();
 Text GetExecutablePath();
 
-Text GetCurrentDirectory();
-
 }  // namespace rt

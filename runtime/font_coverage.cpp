@@ -1,5 +1,6 @@
 #include "font_coverage.h"
 
+#include "qt_conversions.h"
 #include "song_face.h"
 
 #include <QFontMetrics>
@@ -13,7 +14,7 @@ bool InstalledFacesCover(std::string_view text)
     // The metrics of a font that may merge: a character counts as covered
     // when the face or one of the system's stand-ins for it has a glyph.
     const QFontMetrics metrics(detail::SongFont(12));
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s = detail::ToQ(text);
     for (const uint c : s.toUcs4())
         if (!QChar::isSpace(c) && !metrics.inFontUcs4(c)) return false;
     return true;

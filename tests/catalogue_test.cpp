@@ -6,7 +6,8 @@
 #include "template_list.h"
 #include "text.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "combo_box_items.h"
+#include "unit_properties.h"
 
 #include <gtest/gtest.h>
 

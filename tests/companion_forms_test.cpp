@@ -19,7 +19,10 @@
 #include "text.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "combo_box_items.h"
+#include "unit_events.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QFile>
@@ -274,7 +277,9 @@ TEST_P(CompanionFormsTest, PickingTheTemplateOpensItsFormOnceWithTheInitialField
     ASSERT_TRUE(Form());
     EXPECT_EQ(VisibleWindowsTitled(Title()), 1);
     for (const FormCase& other : FormCases())
-        if (other.places != GetParam().places) EXPECT_FALSE(rt::FindWindow(other.places->form)) << other.label;
+        if (other.places != GetParam().places) {
+            EXPECT_FALSE(rt::FindWindow(other.places->form)) << other.label;
+        }
 
     for (const auto& [unit, text] : GetParam().initial) EXPECT_EQ(rt::GetContent(FormUnit(unit)), text) << unit;
     EXPECT_EQ(rt::GetCaption(FormUnit("按钮1")), "确定");
@@ -786,8 +791,10 @@ TEST(CompanionFormWindows, EveryFieldHasACaptionAndNoUnitsOverlap)
             const QRect r(u->left, u->top, u->width, u->height);
             EXPECT_TRUE(QRect(0, 0, window.width, window.height).contains(r)) << u->name << " inside the window";
             for (const rt::UnitDef* other : shown)
-                if (other != u) EXPECT_FALSE(r.intersects(QRect(other->left, other->top, other->width, other->height)))
-                    << u->name << " overlaps " << other->name;
+                if (other != u) {
+                    EXPECT_FALSE(r.intersects(QRect(other->left, other->top, other->width, other->height)))
+                        << u->name << " overlaps " << other->name;
+                }
             if (u->kind != UnitKind::EditBox) continue;
             ++editBoxes[u->name];
             int captions = 0;

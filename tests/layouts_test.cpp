@@ -282,7 +282,9 @@ TEST_P(LayoutTest, SwitchingAmongItsTemplatesChangesOnlyTheBackground)
         EXPECT_EQ(FieldFaults(image, in, &first), 0) << first;
         const PhotoFaults f = CheckPhotoAndFrame(image, kPhotoColour);
         EXPECT_EQ(f.box + f.frame + f.lightGap, 0);
-        if (!previous.isNull()) EXPECT_TRUE(image != previous) << "each template has a background of its own";
+        if (!previous.isNull()) {
+            EXPECT_TRUE(image != previous) << "each template has a background of its own";
+        }
         previous = image;
     }
 }
@@ -350,6 +352,6 @@ TEST_P(LayoutTest, SexPlaceStaysEmptyWithoutACurrentItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingLayouts, LayoutTest, ::testing::ValuesIn(Layouts()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "unit_registry.h"
 #include "update_hint_check.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "combo_box_items.h"
+#include "common_dialog_unit.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -506,7 +509,9 @@ TEST_F(MainWindowTest, MakeSavesTheHiddenCanvasAsBmpOrWritesNothing)
             EXPECT_EQ(image.size(), QSize(500, 330));
         }
         ASSERT_EQ(messages.size(), c.failureReported ? 1u : 0u);
-        if (c.failureReported) EXPECT_NE(messages[0].message.find(c.path), std::string::npos);
+        if (c.failureReported) {
+            EXPECT_NE(messages[0].message.find(c.path), std::string::npos);
+        }
     }
 }
 

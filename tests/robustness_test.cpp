@@ -13,7 +13,7 @@
 #include "maker_addresses.h"
 #include "pixels.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QBuffer>

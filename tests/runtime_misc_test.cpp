@@ -3,7 +3,8 @@
 #include "dialogs.h"
 #include "files.h"
 #include "float_env.h"
-#include "windows.h"
+#include "common_dialog_unit.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QDir>

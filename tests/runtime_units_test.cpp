@@ -7,7 +7,10 @@
 #include "program.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "combo_box_items.h"
+#include "unit_events.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,3 +1,5 @@
+#include "built_in_pictures.h"
+#include "picture_lookup.h"
 #include "process_state.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows' pictures, as the program hands them over at its start.
+    rt::SetPictureLookup(&BuiltInPicture);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
     return RUN_ALL_TESTS();

@@ -20,7 +20,9 @@
 #include "update_script.h"
 #include "update_window.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "unit_events.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "update_hint.h"
 
-#include "windows.h"
+#include "window_loading.h"
 
 void OnUpdateHintPressed(std::int32_t, std::int32_t, std::int32_t)
 {

@@ -8,7 +8,8 @@
 #include "program_file.h"
 #include "transfer_globals.h"
 #include "update_script.h"
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QDir>
 #include <QTemporaryFile>

@@ -26,7 +26,7 @@
 #include "program_entry.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "window_loading.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

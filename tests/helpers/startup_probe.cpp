@@ -7,7 +7,8 @@
 #include "dialogs.h"
 #include "modal_answer.h"
 #include "program.h"
-#include "windows.h"
+#include "common_dialog_unit.h"
+#include "window_loading.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -9,7 +9,8 @@
 #include "template_list.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QComboBox>
 

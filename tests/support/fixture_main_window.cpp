@@ -2,7 +2,8 @@
 
 #include "canvas_globals.h"
 #include "template_catalogue.h"
-#include "windows.h"
+#include "unit_properties.h"
+#include "window_loading.h"
 
 #include <QApplication>
 

@@ -1,10 +1,12 @@
 #include "process_state.h"
 
+#include "built_in_pictures.h"
 #include "canvas_globals.h"
 #include "clock.h"
 #include "command_line.h"
 #include "dialogs.h"
 #include "maker_addresses.h"
+#include "picture_lookup.h"
 #include "program.h"
 #include "text.h"
 #include "transfer.h"
@@ -38,6 +40,7 @@ void ResetProcessState()
     rt::UnloadPicture(currentPicture);
     currentPicture = 0;
 
+    rt::SetPictureLookup(&BuiltInPicture);
     rt::SetClockForTesting({});
     rt::SetFileDialogResponder({});
     rt::SetMessageBoxResponder({});

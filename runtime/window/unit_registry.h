@@ -8,8 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace rt::detail {
@@ -38,6 +40,17 @@ struct WindowInstance {
     std::vector<UnitInstance> units;  // unit id n is units[n - 1]; unit 1 is the window
     bool open = false;
 };
+
+// By id; a window leaves once its widget is gone. Ids are never used twice:
+// a reference to a closed window names no other window.
+struct WindowRegistry {
+    std::map<int, std::unique_ptr<WindowInstance>> windows;
+    int lastId = 0;
+};
+WindowRegistry& Registry();
+
+// The definitions that RegisterWindowDefinition made known, by name.
+std::map<std::string, const WindowDef*, std::less<>>& Definitions();
 
 WindowInstance* FindWindowInstance(int id);
 UnitInstance* Resolve(UnitRef unit);

@@ -1,5 +1,6 @@
 #include "user_actions.h"
 
+#include "qt_conversions.h"
 #include "unit_registry.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,7 @@ void TypeText(UnitRef editBox, std::string_view text)
 {
     auto* e = detail::WidgetAs<QLineEdit>(editBox);
     if (!e || !e->isEnabled()) return;
-    e->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    e->setText(detail::ToQ(text));
     emit e->textEdited(e->text());
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs.h"
 
 #include "unit_registry.h"
-#include "windows.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,10 +12,6 @@
 #include <vector>
 
 namespace rt::detail {
-
-// The named built-in picture; BuiltInImage may be called from any thread.
-QImage BuiltInImage(std::string_view name);
-QPixmap BuiltInPixmap(std::string_view name);
 
 // A top-level window with an optional background picture drawn at its own size.
 class WindowWidget : public QWidget {
@@ -107,7 +102,6 @@ class GraphicButtonWidget : public QAbstractButton {
     Q_OBJECT
 public:
     GraphicButtonWidget(QWidget* parent, QPixmap normal, QPixmap hover);
-    bool hovered() const { return hovered_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

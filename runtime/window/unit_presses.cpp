@@ -1,6 +1,6 @@
 #include "unit_presses.h"
 
-#include "windows.h"
+#include "unit_events.h"
 
 #include <QMouseEvent>
 #include <QPointer>

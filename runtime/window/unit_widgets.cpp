@@ -1,6 +1,5 @@
 #include "unit_widgets.h"
 
-#include "built_in_pictures.h"
 #include "command_line.h"
 #include "song_face.h"
 
@@ -17,19 +16,6 @@
 #include <QStylePainter>
 
 namespace rt::detail {
-
-QImage BuiltInImage(std::string_view name)
-{
-    if (name.empty()) return {};
-    const auto bytes = BuiltInPicture(name);
-    // The name's extension names the format: no image plugin is loaded just to
-    // be asked whether it reads these bytes.
-    const auto dot = name.rfind('.');
-    const std::string format(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
-    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), format.empty() ? nullptr : format.c_str());
-}
-
-QPixmap BuiltInPixmap(std::string_view name) { return QPixmap::fromImage(BuiltInImage(name)); }
 
 void WindowWidget::paintEvent(QPaintEvent*)
 {
