@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "files.h"
+#include "plain_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <cctype>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -26,27 +27,10 @@ QString ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::string_view Unquoted(std::string_view text)
 {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix)

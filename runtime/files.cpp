@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "path_text.h"
 #include "regular_file.h"
 
 #include <QCoreApplication>
@@ -12,13 +13,6 @@
 #include <system_error>
 
 namespace rt {
-
-namespace {
-std::filesystem::path PathOf(const Text& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-}  // namespace
 
 bool FileExists(const Text& path)
 {
@@ -63,8 +57,7 @@ Text GetExecutablePath()
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    const auto u8 = self.u8string();
-    return Text(u8.begin(), u8.end());
+    return TextOf(self);
 }
 
 Text GetExecutableName()
