@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,9 +66,22 @@ Text GetExecutableName()
     return QFileInfo(QString::fromStdString(GetExecutablePath())).fileName().toStdString();
 }
 
-Text GetCurrentDirectory()
+Text FolderOf(const Text& path)
 {
-    return QDir::currentPath().toStdString();
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+Text PathInFolder(const Text& folder, std::string_view name)
+{
+    return QDir(QString::fromStdString(folder))
+        .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
+        .toStdString();
+}
+
+bool FolderTakesNewFiles(const Text& folder)
+{
+    QTemporaryFile probe(QDir(QString::fromStdString(folder)).filePath(QStringLiteral("vellumo-probe-XXXXXX")));
+    return probe.open();
 }
 
 }  // namespace rt

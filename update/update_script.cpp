@@ -7,16 +7,10 @@
 #include "program_file.h"
 #include "shared_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
-
 namespace {
 
 std::optional<rt::Text> folderForTesting;
 std::optional<rt::Text> nameForTesting;
-
-QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Blanks and separators split a name for cmd; quotes, carets, percent signs
 // and the redirections change what a line does; the rest are paths, drives
@@ -36,7 +30,7 @@ bool GbkHoldsAsIs(std::string_view name)
 rt::Text UpdateFolder()
 {
     if (folderForTesting) return *folderForTesting;
-    return QFileInfo(ToQ(rt::GetExecutablePath())).absolutePath().toStdString();
+    return rt::FolderOf(rt::GetExecutablePath());
 }
 
 void SetUpdateFolderForTesting(std::optional<rt::Text> folder)
@@ -46,7 +40,7 @@ void SetUpdateFolderForTesting(std::optional<rt::Text> folder)
 
 rt::Text InUpdateFolder(std::string_view fileName)
 {
-    return QDir(ToQ(UpdateFolder())).filePath(ToQ(fileName)).toStdString();
+    return rt::PathInFolder(UpdateFolder(), fileName);
 }
 
 rt::Text ProgramName()

@@ -10,9 +10,6 @@
 #include "update_script.h"
 #include "windows.h"
 
-#include <QDir>
-#include <QTemporaryFile>
-
 #include <algorithm>
 #include <string>
 
@@ -30,13 +27,6 @@ constexpr std::string_view kRefused = "无法更新";
 // A download of this run has started and not yet reported its end. Only the
 // user-interface thread touches it.
 bool downloadRunning = false;
-
-// True when a new file can be made in the folder.
-bool FolderTakesFiles(const rt::Text& folder)
-{
-    QTemporaryFile probe(QDir(QString::fromStdString(folder)).filePath(QStringLiteral("vellumo-probe-XXXXXX")));
-    return probe.open();
-}
 
 void SetCaptionIfOpen(std::string_view text)
 {
@@ -86,7 +76,7 @@ void OnUpdateWindowCreated()
     if (!transferSettings || !transferObject) return;
     if (downloadRunning && transferObject->handle) return;
     const rt::Text folder = UpdateFolder();
-    if (!FolderTakesFiles(folder)) {
+    if (!rt::FolderTakesNewFiles(folder)) {
         SetCaptionIfOpen(kFailed);
         rt::ShowMessageBox("无法更新：程序所在的文件夹不能写入，新版本无法保存到那里。\r\n"
                            "请把程序放到可以写入的文件夹后再试。",
