@@ -43,7 +43,6 @@ void ResetProcessState()
     rt::SetMessageBoxResponder({});
     rt::SetCommandRunnerForTesting({});
     rt::SetTransferLimitsForTesting(std::nullopt);
-    rt::SetGbkCharsetForTesting(nullptr);
     rt::SetExitHookForTesting({});
     rt::ResetFinaliserForTesting();
     maker::SetServersForTesting(std::nullopt);
