@@ -9,11 +9,10 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "certificate_templates.h"
-#include "command_line.h"
 #include "layouts.h"
+#include "startup/local_start.h"
 #include "main_window.h"
 #include "main_window_units.h"
-#include "maker_addresses.h"
 #include "pictures.h"
 #include "renderer.h"
 #include "user_actions.h"
@@ -374,8 +373,7 @@ int main(int argc, char** argv)
     if (Photos().empty()) return 1;
 
     // The real main window, with the start page and the update information kept on this machine.
-    rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
-    maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
+    KeepStartOnThisMachine();
     const rt::UnitRef window = rt::LoadStartWindow(MainWindow());
     QApplication::processEvents();
 

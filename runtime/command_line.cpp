@@ -1,26 +1,18 @@
 #include "command_line.h"
 
-#include "files.h"
 #include "plain_text.h"
+#include "services.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
-#include <mutex>
-#include <optional>
-#include <utility>
 
 namespace rt {
 
 namespace {
-
-std::mutex runnerMutex;
-std::function<int(std::string_view, bool)> testRunner;
-std::optional<Text> interpreterForTesting;
 
 QString ToQString(std::string_view text)
 {
@@ -55,13 +47,7 @@ void Hide(QProcess& process)
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-// The program's own interpreter, which lives beside it.
-QFileInfo Interpreter()
-{
-    if (interpreterForTesting) return QFileInfo(ToQString(*interpreterForTesting));
-    const QFileInfo self(ToQString(GetExecutablePath()));
-    return QFileInfo(self.absoluteDir().filePath(QStringLiteral("vellumo-cmd")));
-}
+QFileInfo Interpreter() { return QFileInfo(ToQString(CurrentServices().scriptInterpreter)); }
 
 int RunProcess(QProcess& process, bool wait)
 {
@@ -122,16 +108,16 @@ bool ScriptInterpreterReady()
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 2;
 }
 
-int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
-{
-    (void)windowMode;  // every command runs hidden
-    std::function<int(std::string_view, bool)> runner;
-    {
-        std::lock_guard lock(runnerMutex);
-        runner = testRunner;
-    }
-    if (runner) return runner(commandLine, wait);
+namespace {
 
+// Opens addresses ("cmd /c start ADDRESS") and runs ".bat" scripts; nothing else.
+class ProcessCommandRunner final : public CommandRunner {
+public:
+    int Run(std::string_view commandLine, bool wait) override;
+};
+
+int ProcessCommandRunner::Run(std::string_view commandLine, bool wait)
+{
     std::string_view rest = Trimmed(commandLine);
     std::string_view probe = rest;
     if (EqualNoCase(TakeWord(probe), "cmd") && EqualNoCase(TakeWord(probe), "/c")) rest = probe;
@@ -146,15 +132,18 @@ int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
     return -1;
 }
 
-void SetScriptInterpreterForTesting(std::optional<Text> interpreter)
+}  // namespace
+
+CommandRunner& SystemCommandRunner()
 {
-    interpreterForTesting = std::move(interpreter);
+    static ProcessCommandRunner runner;
+    return runner;
 }
 
-void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner)
+int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
 {
-    std::lock_guard lock(runnerMutex);
-    testRunner = std::move(runner);
+    (void)windowMode;  // every command runs hidden
+    return CurrentServices().commandRunner->Run(commandLine, wait);
 }
 
 }  // namespace rt

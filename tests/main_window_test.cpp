@@ -17,6 +17,7 @@
 #include "pixels.h"
 #include "program.h"
 #include "renderer.h"
+#include "service_doubles.h"
 #include "template_catalogue.h"
 #include "unit_registry.h"
 #include "update_hint_check.h"
@@ -62,12 +63,12 @@ class MainWindowSession {
 public:
     explicit MainWindowSession(std::string webServer)
     {
-        rt::SetCommandRunnerForTesting([this](std::string_view line, bool wait) {
+        testsupport::RunCommandsWith([this](std::string_view line, bool wait) {
             commands.push_back({std::string(line), wait});
             return 0;
         });
-        maker::SetServersForTesting(maker::Servers{webServer, webServer, "https://vellumo.test"});
-        rt::SetClockForTesting([this] {
+        testsupport::UseServers(maker::Servers{webServer, webServer, "https://vellumo.test"});
+        testsupport::FixClock([this] {
             ++clockReads;
             return rt::DateTime{2024, 5, 6, 12, 0, 0};
         });
@@ -446,7 +447,7 @@ TEST_F(MainWindowTest, BrowsePutsTheChosenFileIntoThePhotoPathAndACancelChangesN
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.value_or("cancel"));
         std::vector<rt::FileDialogRequest> requests;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             requests.push_back(r);
             return c.answer;
         });
@@ -483,11 +484,11 @@ TEST_F(MainWindowTest, MakeSavesTheHiddenCanvasAsBmpOrWritesNothing)
         SCOPED_TRACE(c.path);
         std::vector<rt::FileDialogRequest> requests;
         std::vector<rt::MessageBoxRequest> messages;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             requests.push_back(r);
             return c.answer;
         });
-        rt::SetMessageBoxResponder([&](const rt::MessageBoxRequest& m) {
+        testsupport::AnswerMessageBoxes([&](const rt::MessageBoxRequest& m) {
             messages.push_back(m);
             return 1;
         });
@@ -514,7 +515,7 @@ TEST_F(MainWindowTest, BrowseAfterASaveKeepsTheBmpDefaultExtension)
 {
     QTemporaryDir dir;
     std::vector<rt::FileDialogRequest> requests;
-    rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+    testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
         requests.push_back(r);
         return r.dialogType == 1 ? std::optional<rt::Text>(dir.filePath("a.bmp").toStdString()) : std::nullopt;
     });
@@ -548,7 +549,7 @@ TEST_F(MainWindowTest, TheKeptNameIsOfferedOnlyByADialogOfItsKindWhoseFilterTake
         SCOPED_TRACE(c.what);
         rt::SetFileName(U(kFileDialog), "");
         std::vector<rt::FileDialogRequest> requests;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             requests.push_back(r);
             return requests.size() == 1 ? std::optional<rt::Text>(c.chosen) : std::nullopt;
         });
@@ -583,9 +584,9 @@ TEST_F(MainWindowTest, TheDialogsShowTheKeptFolderTheOfferedNameAndEachFilterOnc
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rt::SetFileName(U(kFileDialog), "");
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
         rt::ClickUnit(U(c.firstButton));
-        rt::SetFileDialogResponder({});
+        testsupport::AnswerFileDialogs({});
 
         QString shownFolder, offered, fileType;
         QStringList fileTypes;
@@ -614,7 +615,7 @@ TEST_F(MainWindowTest, ReturnOnTheFocusedMakeOrBrowseButtonOpensItsDialog)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button));
         std::vector<int> asked;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             asked.push_back(r.dialogType);
             return std::nullopt;
         });
@@ -794,7 +795,7 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
 {
     finaliserRuns = 0;
     rt::RegisterFinaliser(&CountingFinaliser);
-    rt::SetExitHookForTesting([](int code) { throw ExitCalled{code}; });
+    testsupport::EndProcessWith([](int code) { throw ExitCalled{code}; });
     std::vector<int> codes;
     for (int i = 0; i < 2; ++i) {
         try {

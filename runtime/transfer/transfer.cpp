@@ -1,35 +1,16 @@
 #include "transfer.h"
 
 #include "path_text.h"
+#include "services.h"
 #include "transfer_job.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 namespace rt {
 
-namespace {
-
 using detail::TransferJob;
-
-std::mutex limitsMutex;
-std::optional<TransferLimits> limitsForTesting;
-
-TransferLimits CurrentLimits()
-{
-    std::lock_guard lock(limitsMutex);
-    return limitsForTesting.value_or(TransferLimits{});
-}
-
-}  // namespace
-
-void SetTransferLimitsForTesting(std::optional<TransferLimits> limits)
-{
-    std::lock_guard lock(limitsMutex);
-    limitsForTesting = limits;
-}
 
 bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, TransferAcceptor accept)
 {
@@ -45,7 +26,7 @@ bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, Tra
     job->target = TextOf(target);
     job->connectTimeoutMs = settings.timeoutA;
     job->bufferSize = std::max<long>(0, settings.sizeA);
-    job->limits = CurrentLimits();
+    job->policy = CurrentServices().transfers;
     job->accept = std::move(accept);
     job->notify = settings.notifyRoutine;
     job->thread = std::thread([job] {

@@ -20,7 +20,7 @@ struct TransferJob {
     NewFile file;
     long connectTimeoutMs = 0;
     long bufferSize = 0;
-    TransferLimits limits;
+    TransferPolicy policy;
     TransferAcceptor accept;
     TransferNotifyRoutine notify = nullptr;
 

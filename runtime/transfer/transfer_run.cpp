@@ -42,7 +42,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user)
         }
     }
     // libcurl's own ceiling stops only bodies whose length is announced.
-    if (static_cast<std::int64_t>(length) > job.limits.maxBytes - job.bytes.load()) {
+    if (static_cast<std::int64_t>(length) > job.policy.limits.maxBytes - job.bytes.load()) {
         job.tooLarge = true;
         return 0;
     }
@@ -82,10 +82,10 @@ void SetOptions(TransferJob& job, CURL* curl)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &job);
     if (job.connectTimeoutMs > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     if (job.bufferSize > 0) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, job.bufferSize);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(job.limits.speedFloorBytesPerSecond));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.limits.slowWindow.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.deadline.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(job.policy.limits.speedFloorBytesPerSecond));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.policy.limits.slowWindow.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.policy.limits.deadline.count()));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.policy.limits.maxBytes));
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void RunTransfer(TransferJob& job)
     job.file = std::move(partial->file);
     auto handle = NewCurlHandle();
     job.curl = handle.get();
-    if (!job.curl || !PrepareRequest(job.curl, job.address)) return Fail(job, TransferOtherError, 0);
+    if (!job.curl || !PrepareRequest(job.curl, job.address, job.policy.trustedCaFile)) return Fail(job, TransferOtherError, 0);
     SetOptions(job, job.curl);
     const CURLcode result = curl_easy_perform(job.curl);
     const long status = ResponseCode(job.curl);

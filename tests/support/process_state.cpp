@@ -1,16 +1,11 @@
 #include "process_state.h"
 
 #include "canvas_globals.h"
-#include "clock.h"
-#include "command_line.h"
-#include "dialogs.h"
-#include "maker_addresses.h"
+#include "pictures.h"
 #include "program.h"
-#include "text.h"
-#include "transfer.h"
+#include "service_doubles.h"
 #include "transfer_globals.h"
 #include "update_hint_check.h"
-#include "update_script.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -25,7 +20,7 @@ void ResetProcessState()
     FreeGlobals();
     downloadTotal = 0.0;
     // Work queued for the user-interface thread (a finished download, a hint)
-    // belongs to the test that ended; run later, it would meet another's hooks.
+    // belongs to the test that ended; run later, it would meet another's answers.
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 
     // The runtime's windows delete themselves on close; their dialogs and
@@ -38,16 +33,8 @@ void ResetProcessState()
     rt::UnloadPicture(currentPicture);
     currentPicture = 0;
 
-    rt::SetClockForTesting({});
-    rt::SetFileDialogResponder({});
-    rt::SetMessageBoxResponder({});
-    rt::SetCommandRunnerForTesting({});
-    rt::SetTransferLimitsForTesting(std::nullopt);
-    rt::SetExitHookForTesting({});
-    rt::ResetFinaliserForTesting();
-    maker::SetServersForTesting(std::nullopt);
-    SetUpdateFolderForTesting(std::nullopt);
-    SetProgramNameForTesting(std::nullopt);
+    testsupport::ResetServiceDoubles();
+    rt::RegisterFinaliser(nullptr);
 }
 
 }  // namespace testsupport
