@@ -24,10 +24,6 @@ constexpr std::string_view kDownloading = "正在下载新版本……";
 constexpr std::string_view kFailed = "下载失败";
 constexpr std::string_view kRefused = "无法更新";
 
-// A download of this run has started and not yet reported its end. Only the
-// user-interface thread touches it.
-bool downloadRunning = false;
-
 void SetCaptionIfOpen(std::string_view text)
 {
     if (const rt::UnitRef caption = rt::FindUnit(kWindow, kCaption)) rt::SetCaption(caption, text);
