@@ -17,8 +17,7 @@ namespace {
 constexpr char kPartialMark[] = ".part-";
 constexpr std::size_t kPartialMarkSize = sizeof kPartialMark - 1;
 
-}  // namespace
-
+// True for a name of ours: the target's name, the mark and eight hex digits.
 bool IsPartialName(const std::string& name, const std::string& targetName)
 {
     if (name.size() != targetName.size() + kPartialMarkSize + 8 || !name.starts_with(targetName)) return false;
@@ -27,6 +26,8 @@ bool IsPartialName(const std::string& name, const std::string& targetName)
                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
            });
 }
+
+}  // namespace
 
 void RemoveLeftoverPartials(const Text& target)
 {

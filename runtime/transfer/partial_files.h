@@ -10,9 +10,6 @@
 
 namespace rt::detail {
 
-// True for a name of ours: the target's name, the mark and eight hex digits.
-bool IsPartialName(const std::string& name, const std::string& targetName);
-
 // Partial files that runs ended before they could remove them; those another
 // run is writing are held and stay.
 void RemoveLeftoverPartials(const Text& target);
