@@ -10,11 +10,10 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "certificate_templates.h"
-#include "command_line.h"
 #include "layouts.h"
+#include "startup/local_start.h"
 #include "main_window.h"
 #include "main_window_units.h"
-#include "maker_addresses.h"
 #include "picture_lookup.h"
 #include "pictures.h"
 #include "regular_file.h"
@@ -409,8 +408,7 @@ int main(int argc, char** argv)
     if (Photos().empty()) return 1;
 
     // The real main window, with the start page and the update information kept on this machine.
-    rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
-    maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
+    KeepStartOnThisMachine();
     rt::SetPictureLookup(&BuiltInPicture);
     const rt::UnitRef window = rt::LoadStartWindow(MainWindow());
     QApplication::processEvents();

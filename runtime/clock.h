@@ -1,7 +1,5 @@
 #pragma once
-// The local date and time.
-
-#include <functional>
+// The local date and time, from the installed clock.
 
 namespace rt {
 
@@ -13,8 +11,5 @@ DateTime GetNow();
 int GetYear(const DateTime& t);
 int GetMonth(const DateTime& t);
 int GetDay(const DateTime& t);
-
-// Tests fix the clock; an empty function restores the real one.
-void SetClockForTesting(std::function<DateTime()> clock);
 
 }  // namespace rt

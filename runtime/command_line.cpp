@@ -1,52 +1,28 @@
 #include "command_line.h"
 
-#include "files.h"
+#include "plain_text.h"
+#include "services.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
-#include <cctype>
-#include <mutex>
-#include <optional>
-#include <utility>
+#include <algorithm>
 
 namespace rt {
 
 namespace {
-
-std::mutex runnerMutex;
-std::function<int(std::string_view, bool)> testRunner;
-std::optional<Text> interpreterForTesting;
 
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::string_view Unquoted(std::string_view text)
 {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix)
@@ -71,13 +47,7 @@ void Hide(QProcess& process)
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-// The program's own interpreter, which lives beside it.
-QFileInfo Interpreter()
-{
-    if (interpreterForTesting) return QFileInfo(ToQString(*interpreterForTesting));
-    const QFileInfo self(ToQString(GetExecutablePath()));
-    return QFileInfo(self.absoluteDir().filePath(QStringLiteral("vellumo-cmd")));
-}
+QFileInfo Interpreter() { return QFileInfo(ToQString(CurrentServices().scriptInterpreter)); }
 
 int RunProcess(QProcess& process, bool wait)
 {
@@ -138,16 +108,16 @@ bool ScriptInterpreterReady()
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 2;
 }
 
-int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
-{
-    (void)windowMode;  // every command runs hidden
-    std::function<int(std::string_view, bool)> runner;
-    {
-        std::lock_guard lock(runnerMutex);
-        runner = testRunner;
-    }
-    if (runner) return runner(commandLine, wait);
+namespace {
 
+// Opens addresses ("cmd /c start ADDRESS") and runs ".bat" scripts; nothing else.
+class ProcessCommandRunner final : public CommandRunner {
+public:
+    int Run(std::string_view commandLine, bool wait) override;
+};
+
+int ProcessCommandRunner::Run(std::string_view commandLine, bool wait)
+{
     std::string_view rest = Trimmed(commandLine);
     std::string_view probe = rest;
     if (EqualNoCase(TakeWord(probe), "cmd") && EqualNoCase(TakeWord(probe), "/c")) rest = probe;
@@ -162,15 +132,18 @@ int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
     return -1;
 }
 
-void SetScriptInterpreterForTesting(std::optional<Text> interpreter)
+}  // namespace
+
+CommandRunner& SystemCommandRunner()
 {
-    interpreterForTesting = std::move(interpreter);
+    static ProcessCommandRunner runner;
+    return runner;
 }
 
-void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner)
+int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
 {
-    std::lock_guard lock(runnerMutex);
-    testRunner = std::move(runner);
+    (void)windowMode;  // every command runs hidden
+    return CurrentServices().commandRunner->Run(commandLine, wait);
 }
 
 }  // namespace rt

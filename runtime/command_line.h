@@ -5,26 +5,20 @@
 
 #include "text.h"
 
-#include <functional>
-#include <optional>
+#include <string_view>
 
 namespace rt {
 
-// Window mode 1 is hidden. With wait, returns the command's exit code, else 0
-// once it has started; -1 when it could not start.
+// Runs the command line through the installed command runner. Window mode 1
+// is hidden. With wait, returns the command's exit code, else 0 once it has
+// started; -1 when it could not start.
 int RunCommandLine(std::string_view commandLine, bool wait, int windowMode);
 
 // Opens a web address in the default browser, without passing it through a shell.
 bool OpenAddress(std::string_view address);
 
-// True when the interpreter that runs ".bat" scripts is beside the program
-// and runs.
+// True when the installed interpreter that runs ".bat" scripts is there and
+// runs.
 bool ScriptInterpreterReady();
-
-// Tests name another interpreter; nullopt restores the one beside the program.
-void SetScriptInterpreterForTesting(std::optional<Text> interpreter);
-
-// Tests see the command lines instead of running them; empty restores.
-void SetCommandRunnerForTesting(std::function<int(std::string_view commandLine, bool wait)> runner);
 
 }  // namespace rt

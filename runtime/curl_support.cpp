@@ -55,9 +55,6 @@ bool IsLoopbackHost(std::string host)
     return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
 }
 
-std::mutex caMutex;
-std::optional<std::string> caForTesting;
-
 enum class AddressKind { Refused, Secure, LoopbackPlain };
 
 AddressKind ClassifyAddress(std::string_view address)
@@ -79,12 +76,6 @@ AddressKind ClassifyAddress(std::string_view address)
 
 }  // namespace
 
-void SetTrustedCaForTesting(std::optional<Text> caFile)
-{
-    std::lock_guard lock(caMutex);
-    caForTesting = std::move(caFile);
-}
-
 bool IsPermittedTransferAddress(std::string_view address)
 {
     return ClassifyAddress(address) != AddressKind::Refused;
@@ -99,7 +90,7 @@ CurlHandle NewCurlHandle()
     return CurlHandle(curl_easy_init());
 }
 
-bool PrepareRequest(CURL* curl, const Text& address)
+bool PrepareRequest(CURL* curl, const Text& address, const std::optional<Text>& trustedCaFile)
 {
     const auto kind = ClassifyAddress(address);
     if (kind == AddressKind::Refused) return false;
@@ -113,10 +104,7 @@ bool PrepareRequest(CURL* curl, const Text& address)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vellumo/1.0.1");
-    {
-        std::lock_guard lock(caMutex);
-        if (caForTesting) curl_easy_setopt(curl, CURLOPT_CAINFO, caForTesting->c_str());
-    }
+    if (trustedCaFile) curl_easy_setopt(curl, CURLOPT_CAINFO, trustedCaFile->c_str());
     // A proxy from the environment must not see loopback traffic.
     if (kind == AddressKind::LoopbackPlain) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     return true;

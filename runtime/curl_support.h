@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <optional>
 
 namespace rt::detail {
 
@@ -18,8 +19,9 @@ using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 // A new easy handle, with libcurl initialised once for the process.
 CurlHandle NewCurlHandle();
 
-// Sets the address and the options every transfer uses; false when the
+// Sets the address and the options every transfer uses, trusting the
+// certificate authority in the file besides the system's; false when the
 // address is not permitted.
-bool PrepareRequest(CURL* curl, const Text& address);
+bool PrepareRequest(CURL* curl, const Text& address, const std::optional<Text>& trustedCaFile);
 
 }  // namespace rt::detail

@@ -1,24 +1,20 @@
 #include "files.h"
 
+#include "path_text.h"
 #include "qt_conversions.h"
 #include "regular_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace rt {
-
-namespace {
-std::filesystem::path PathOf(const Text& path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-}  // namespace
 
 bool FileExists(const Text& path)
 {
@@ -63,13 +59,30 @@ Text GetExecutablePath()
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    const auto u8 = self.u8string();
-    return Text(u8.begin(), u8.end());
+    return TextOf(self);
 }
 
 Text GetExecutableName()
 {
     return QFileInfo(QString::fromStdString(GetExecutablePath())).fileName().toStdString();
+}
+
+Text FolderOf(const Text& path)
+{
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+Text PathInFolder(const Text& folder, std::string_view name)
+{
+    return QDir(QString::fromStdString(folder))
+        .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
+        .toStdString();
+}
+
+bool FolderTakesNewFiles(const Text& folder)
+{
+    QTemporaryFile probe(QDir(QString::fromStdString(folder)).filePath(QStringLiteral("vellumo-probe-XXXXXX")));
+    return probe.open();
 }
 
 }  // namespace rt

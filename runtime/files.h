@@ -1,11 +1,12 @@
 #pragma once
-// Files, the running program's file and the current directory.
+// Files, folders and the running program's file.
 
 #include "byte_set.h"
 #include "text.h"
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace rt {
 
@@ -28,5 +29,14 @@ std::optional<ByteSet> ReadRegularFile(const Text& path, std::size_t maxBytes);
 // The running program's file name without its folder, and its full path.
 Text GetExecutableName();
 Text GetExecutablePath();
+
+// The absolute path of the folder that holds the path.
+Text FolderOf(const Text& path);
+
+// The file of that name in the folder.
+Text PathInFolder(const Text& folder, std::string_view name);
+
+// True when a new file can be made in the folder: one is made and removed.
+bool FolderTakesNewFiles(const Text& folder);
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #include "http_fetch.h"
 
 #include "curl_support.h"
+#include "services.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ std::optional<ByteSet> FetchUrl(const Text& url, int timeoutMs, std::size_t maxB
 {
     auto handle = detail::NewCurlHandle();
     CURL* curl = handle.get();
-    if (!curl || timeoutMs <= 0 || !detail::PrepareRequest(curl, url)) return std::nullopt;
+    if (!curl || timeoutMs <= 0 || !detail::PrepareRequest(curl, url, CurrentServices().transfers.trustedCaFile)) return std::nullopt;
     Sink sink;
     sink.maxBytes = maxBytes;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);

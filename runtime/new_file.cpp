@@ -1,122 +1,13 @@
 #include "new_file.h"
 
-#include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+#include <utility>
 
 namespace rt {
-
-#ifdef _WIN32
-
-namespace {
-
-std::wstring Wide(const Text& text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
-void RemoveOwn(const Text& path) { DeleteFileW(Wide(path).c_str()); }
-
-}  // namespace
-
-NewFile::NewFile(const Text& path)
-{
-    if (path.empty()) return;
-    // Without FILE_SHARE_DELETE nobody else removes or renames it while open;
-    // DELETE access lets MoveOver rename it through this very handle.
-    HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) handle_ = h;
-}
-
-NewFile::operator bool() const { return handle_ != nullptr; }
-
-bool NewFile::Write(const void* data, std::size_t size)
-{
-    if (!handle_ || failed_) return false;
-    const auto* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const DWORD ask = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-        DWORD written = 0;
-        if (!WriteFile(static_cast<HANDLE>(handle_), at, ask, &written, nullptr) || written == 0) {
-            failed_ = true;
-            return false;
-        }
-        at += written;
-        size -= written;
-    }
-    return true;
-}
-
-bool NewFile::Flush()
-{
-    if (!handle_ || !FlushFileBuffers(static_cast<HANDLE>(handle_))) failed_ = true;
-    return !failed_;
-}
-
-bool NewFile::MoveOver(const Text& path)
-{
-    if (!handle_) return false;
-    const std::wstring name = Wide(path);
-    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    info->ReplaceIfExists = TRUE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-    std::memcpy(info->FileName, name.data(), info->FileNameLength);
-    return SetFileInformationByHandle(static_cast<HANDLE>(handle_), FileRenameInfo, info,
-                                      static_cast<DWORD>(buffer.size())) != 0;
-}
-
-void NewFile::Close()
-{
-    if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
-    handle_ = nullptr;
-}
-
-NewFile::NewFile(NewFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), failed_(std::exchange(other.failed_, false))
-{
-}
-
-NewFile& NewFile::operator=(NewFile&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-        failed_ = std::exchange(other.failed_, false);
-    }
-    return *this;
-}
-
-bool RemoveLeftover(const Text& path)
-{
-    const std::wstring name = Wide(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-        return false;
-    // A file that a run still holds open cannot be deleted. Only the user
-    // (and administrators) can write the folders the update works in.
-    return DeleteFileW(name.c_str()) != 0;
-}
-
-#else
 
 namespace {
 
@@ -214,8 +105,6 @@ bool RemoveLeftover(const Text& path)
     ::close(fd);
     return removed;
 }
-
-#endif
 
 NewFile::~NewFile() { Close(); }
 

@@ -33,12 +33,8 @@ public:
     void Close();
 
 private:
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
     Text path_;
     int fd_ = -1;
-#endif
     bool failed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "services.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -8,21 +10,32 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace rt {
 
 namespace {
 
 void (*finaliser)() = nullptr;
-bool finaliserRan = false;
 
-std::function<void(int)>& ExitHook()
+[[noreturn]] void EndProcess(int code)
 {
-    static std::function<void(int)> hook;
-    return hook;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
+class SystemEnd final : public ProcessEnd {
+public:
+    void End(int code) override { EndProcess(code); }
+};
+
 }  // namespace
+
+ProcessEnd& SystemProcessEnd()
+{
+    static SystemEnd end;
+    return end;
+}
 
 int StartProgram(int argc, char** argv, void (*entry)())
 {
@@ -55,13 +68,10 @@ int RunMessageLoop()
 
 void ExitProgram(int code)
 {
-    if (finaliser && !finaliserRan) {
-        finaliserRan = true;
-        finaliser();
-    }
-    if (ExitHook()) ExitHook()(code);
-    std::fflush(nullptr);
-    std::_Exit(code);
+    // Taken before it runs: an exit from inside it does not run it again.
+    if (void (*routine)() = std::exchange(finaliser, nullptr)) routine();
+    CurrentServices().processEnd->End(code);
+    EndProcess(code);
 }
 
 void PostToUserInterface(std::function<void()> work)
@@ -69,17 +79,6 @@ void PostToUserInterface(std::function<void()> work)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-}
-
-void SetExitHookForTesting(std::function<void(int)> hook)
-{
-    ExitHook() = std::move(hook);
-}
-
-void ResetFinaliserForTesting()
-{
-    finaliser = nullptr;
-    finaliserRan = false;
 }
 
 }  // namespace rt

@@ -13,21 +13,18 @@ namespace rt {
 // box buttons) follow the system's language.
 int StartProgram(int argc, char** argv, void (*entry)());
 
-// The routine that runs once when the program ends through ExitProgram.
+// The routine that runs once when the program ends through ExitProgram;
+// nullptr for none.
 void RegisterFinaliser(void (*finaliser)());
 
 // Runs until the last window has closed or the loop is told to quit.
 int RunMessageLoop();
 
-// Runs the finaliser (once), then ends the process with the code.
+// Runs the finaliser (once), then ends the process with the code through the
+// installed process end.
 [[noreturn]] void ExitProgram(int code);
 
 // Runs the function on the user-interface thread, from any thread.
 void PostToUserInterface(std::function<void()> work);
-
-// Tests replace how the process ends; the hook must not return (throw).
-void SetExitHookForTesting(std::function<void(int)> hook);
-// Forgets the finaliser and whether it has run.
-void ResetFinaliserForTesting();
 
 }  // namespace rt

@@ -28,11 +28,7 @@ public:
 
 private:
     void Close();
-#ifdef _WIN32
-    void* handle_ = nullptr;
-#else
     int fd_ = -1;
-#endif
     std::uint64_t size_ = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "text.h"
 
-#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 
@@ -34,14 +33,6 @@ TextArray SplitText(std::string_view text, std::string_view separator)
 }
 
 namespace {
-
-std::atomic<const char*> gbkCharset{nullptr};
-
-const char* GbkCharset()
-{
-    const char* charset = gbkCharset.load();
-    return charset ? charset : "GBK";
-}
 
 // The bytes of one sequence iconv refused in UTF-8 input: a lead byte and the
 // continuation bytes that follow it, no more than the lead announces. So a
@@ -102,21 +93,19 @@ std::optional<Converted> Convert(const char* to, const char* from, std::string_v
 
 }  // namespace
 
-std::optional<GbkBytes> ToGbk(std::string_view text)
+std::optional<GbkBytes> ToGbk(std::string_view text, const char* charset)
 {
-    auto gbk = Convert(GbkCharset(), "UTF-8", text, "?", &RefusedUtf8Length);
+    auto gbk = Convert(charset, "UTF-8", text, "?", &RefusedUtf8Length);
     if (!gbk) return std::nullopt;
     return GbkBytes{ByteSet(gbk->out.begin(), gbk->out.end()), gbk->replaced};
 }
 
-std::optional<Text> FromGbk(ByteView bytes)
+std::optional<Text> FromGbk(ByteView bytes, const char* charset)
 {
     const std::string_view in(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto text = Convert("UTF-8", GbkCharset(), in, "\xEF\xBF\xBD", &RefusedGbkLength);
+    auto text = Convert("UTF-8", charset, in, "\xEF\xBF\xBD", &RefusedGbkLength);
     if (!text) return std::nullopt;
     return std::move(text->out);
 }
-
-void SetGbkCharsetForTesting(const char* charset) { gbkCharset.store(charset); }
 
 }  // namespace rt

@@ -28,16 +28,16 @@ struct GbkBytes {
     std::size_t replaced = 0;
 };
 
+// The name iconv knows GBK by.
+inline constexpr const char* kGbkCharset = "GBK";
+
 // GBK bytes of a text; what follows a replaced character is kept. Nothing when
-// no GBK converter can be opened, so that no other encoding passes for GBK.
-std::optional<GbkBytes> ToGbk(std::string_view text);
+// no converter for the character set can be opened, so that no other encoding
+// passes for GBK.
+std::optional<GbkBytes> ToGbk(std::string_view text, const char* charset = kGbkCharset);
 
 // The text that GBK bytes hold; bytes that are no GBK become U+FFFD. Nothing
-// when no GBK converter can be opened.
-std::optional<Text> FromGbk(ByteView bytes);
-
-// Tests name a character set that iconv lacks, to see both converters fail;
-// nullptr restores GBK.
-void SetGbkCharsetForTesting(const char* charset);
+// when no converter for the character set can be opened.
+std::optional<Text> FromGbk(ByteView bytes, const char* charset = kGbkCharset);
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "service_doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,7 @@ TEST(CommandLineTest, ScriptsRunInTheInterpreterAndTheSeamReplacesEverything)
     EXPECT_EQ(rt::RunCommandLine(dir.filePath("missing.bat").toStdString(), true, 1), -1);
 
     std::vector<std::pair<std::string, bool>> seen;
-    rt::SetCommandRunnerForTesting([&](std::string_view line, bool wait) {
+    testsupport::RunCommandsWith([&](std::string_view line, bool wait) {
         seen.emplace_back(std::string(line), wait);
         return 7;
     });

@@ -14,6 +14,7 @@
 #include "input_handlers.h"
 #include "pictures.h"
 #include "pixels.h"
+#include "service_doubles.h"
 #include "template_catalogue.h"
 #include "template_list.h"
 #include "text.h"
@@ -256,9 +257,9 @@ protected:
     QImage SaveThroughMakeButton(const std::string& name)
     {
         const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
-        rt::SetFileDialogResponder([path](const rt::FileDialogRequest&) { return std::optional<rt::Text>(path); });
+        testsupport::AnswerFileDialogs([path](const rt::FileDialogRequest&) { return std::optional<rt::Text>(path); });
         rt::ClickUnit(Unit("按钮2"));
-        rt::SetFileDialogResponder({});
+        testsupport::AnswerFileDialogs({});
         QImage saved(QString::fromStdString(path), "BMP");
         return saved.convertToFormat(QImage::Format_RGB32);
     }
@@ -514,7 +515,7 @@ TEST_P(PartnerFormsTest, BrowseButtonsFillThePhotoPaths)
         const std::string_view pathBox = GetParam().places->photos[b.photo].pathUnit;
         const std::string chosen = dir.filePath(QString("photo%1.bmp").arg(b.photo)).toStdString();
         std::vector<rt::FileDialogRequest> asked;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) {
             asked.push_back(r);
             return std::optional<rt::Text>(chosen);
         });
@@ -527,10 +528,10 @@ TEST_P(PartnerFormsTest, BrowseButtonsFillThePhotoPaths)
         EXPECT_EQ(pixels::DifferenceBounds(Shown(), before), QRect()) << "the photo waits for 确定";
 
         // A cancelled dialog keeps the path.
-        rt::SetFileDialogResponder([](const rt::FileDialogRequest&) { return std::optional<rt::Text>(); });
+        testsupport::AnswerFileDialogs([](const rt::FileDialogRequest&) { return std::optional<rt::Text>(); });
         rt::ClickUnit(FormUnit(b.button));
         EXPECT_EQ(rt::GetContent(FormUnit(pathBox)), chosen);
-        rt::SetFileDialogResponder({});
+        testsupport::AnswerFileDialogs({});
     }
     EXPECT_EQ(rt::GetContent(Unit("编辑框1")), "") << "the main window's photo path is not the form's";
 }
@@ -549,9 +550,9 @@ TEST_P(CompanionFormsTest, RedrawingTheTemplateKeepsTheOneFormAndItsFieldsThenSa
         {"sex picked", [&] { rt::PickItem(Unit("组合框1"), 2); }},
         {"photo browsed in the main window",
          [&] {
-             rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(mainPhoto); });
+             testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(mainPhoto); });
              rt::ClickUnit(Unit("按钮1"));
-             rt::SetFileDialogResponder({});
+             testsupport::AnswerFileDialogs({});
          }},
     };
     PickCompanionTemplate();

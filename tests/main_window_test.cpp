@@ -17,6 +17,7 @@
 #include "pixels.h"
 #include "program.h"
 #include "renderer.h"
+#include "service_doubles.h"
 #include "template_catalogue.h"
 #include "unit_registry.h"
 #include "update_hint_check.h"
@@ -65,12 +66,12 @@ class MainWindowSession {
 public:
     explicit MainWindowSession(std::string webServer)
     {
-        rt::SetCommandRunnerForTesting([this](std::string_view line, bool wait) {
+        testsupport::RunCommandsWith([this](std::string_view line, bool wait) {
             commands.push_back({std::string(line), wait});
             return 0;
         });
-        maker::SetServersForTesting(maker::Servers{webServer, webServer, "https://vellumo.test"});
-        rt::SetClockForTesting([this] {
+        testsupport::UseServers(maker::Servers{webServer, webServer, "https://vellumo.test"});
+        testsupport::FixClock([this] {
             ++clockReads;
             return rt::DateTime{2024, 5, 6, 12, 0, 0};
         });
@@ -449,7 +450,7 @@ TEST_F(MainWindowTest, BrowsePutsTheChosenFileIntoThePhotoPathAndACancelChangesN
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.value_or("cancel"));
         std::vector<rt::FileDialogRequest> requests;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             requests.push_back(r);
             return c.answer;
         });
@@ -486,11 +487,11 @@ TEST_F(MainWindowTest, MakeSavesTheHiddenCanvasAsBmpOrWritesNothing)
         SCOPED_TRACE(c.path);
         std::vector<rt::FileDialogRequest> requests;
         std::vector<rt::MessageBoxRequest> messages;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             requests.push_back(r);
             return c.answer;
         });
-        rt::SetMessageBoxResponder([&](const rt::MessageBoxRequest& m) {
+        testsupport::AnswerMessageBoxes([&](const rt::MessageBoxRequest& m) {
             messages.push_back(m);
             return 1;
         });
@@ -519,7 +520,7 @@ TEST_F(MainWindowTest, BrowseAfterASaveKeepsTheBmpDefaultExtension)
 {
     QTemporaryDir dir;
     std::vector<rt::FileDialogRequest> requests;
-    rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+    testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
         requests.push_back(r);
         return r.dialogType == 1 ? std::optional<rt::Text>(dir.filePath("a.bmp").toStdString()) : std::nullopt;
     });
@@ -553,7 +554,7 @@ TEST_F(MainWindowTest, TheKeptNameIsOfferedOnlyByADialogOfItsKindWhoseFilterTake
         SCOPED_TRACE(c.what);
         rt::SetFileName(U(kFileDialog), "");
         std::vector<rt::FileDialogRequest> requests;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             requests.push_back(r);
             return requests.size() == 1 ? std::optional<rt::Text>(c.chosen) : std::nullopt;
         });
@@ -588,9 +589,9 @@ TEST_F(MainWindowTest, TheDialogsShowTheKeptFolderTheOfferedNameAndEachFilterOnc
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rt::SetFileName(U(kFileDialog), "");
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
         rt::ClickUnit(U(c.firstButton));
-        rt::SetFileDialogResponder({});
+        testsupport::AnswerFileDialogs({});
 
         QString shownFolder, offered, fileType;
         QStringList fileTypes;
@@ -619,7 +620,7 @@ TEST_F(MainWindowTest, ReturnOnTheFocusedMakeOrBrowseButtonOpensItsDialog)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button));
         std::vector<int> asked;
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) -> std::optional<rt::Text> {
             asked.push_back(r.dialogType);
             return std::nullopt;
         });
@@ -799,7 +800,7 @@ TEST_F(MainWindowTest, CloseButtonEndsWithExitCodeZeroAndTheFinaliserOnce)
 {
     finaliserRuns = 0;
     rt::RegisterFinaliser(&CountingFinaliser);
-    rt::SetExitHookForTesting([](int code) { throw ExitCalled{code}; });
+    testsupport::EndProcessWith([](int code) { throw ExitCalled{code}; });
     std::vector<int> codes;
     for (int i = 0; i < 2; ++i) {
         try {

@@ -12,6 +12,7 @@
 #include "main_window.h"
 #include "maker_addresses.h"
 #include "pixels.h"
+#include "service_doubles.h"
 #include "user_actions.h"
 #include "window_loading.h"
 
@@ -91,11 +92,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
-        maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
+        testsupport::RunCommandsWith([](std::string_view, bool) { return 0; });
+        testsupport::UseServers(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
         window = rt::LoadStartWindow(MainWindow());
         QApplication::processEvents();
-        rt::SetMessageBoxResponder([this](const rt::MessageBoxRequest& m) {
+        testsupport::AnswerMessageBoxes([this](const rt::MessageBoxRequest& m) {
             messages.push_back(m);
             return 1;
         });
@@ -343,7 +344,7 @@ TEST_F(RobustnessTest, AFailedSaveIsReportedAndWritesNothing)
         SCOPED_TRACE(c.what);
         messages.clear();
         const QStringList before = Entries(dir.path());
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) -> std::optional<rt::Text> { return c.name; });
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) -> std::optional<rt::Text> { return c.name; });
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit) limit.emplace(*c.sizeLimit);

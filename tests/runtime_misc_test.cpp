@@ -4,6 +4,7 @@
 #include "files.h"
 #include "float_env.h"
 #include "common_dialog_unit.h"
+#include "service_doubles.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ TEST_F(FileDialogTest, ConfirmedNameLandsInFileNameAndCancelKeepsIt)
 {
     std::vector<rt::FileDialogRequest> seen;
     std::optional<rt::Text> answer = "/tmp/photo.jpg";
-    rt::SetFileDialogResponder([&](const rt::FileDialogRequest& r) {
+    testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest& r) {
         seen.push_back(r);
         return answer;
     });
@@ -95,7 +96,7 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionOnlyToANameWithout)
         const char* kept;
     } cases[] = {{"/tmp/证书", "/tmp/证书.bmp"}, {"/tmp/a.bmp", "/tmp/a.bmp"}, {"/tmp/a.png", "/tmp/a.png"}};
     for (const auto& c : cases) {
-        rt::SetFileDialogResponder([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen); });
+        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen); });
         ASSERT_TRUE(rt::ShowFileDialog(dialog));
         EXPECT_EQ(rt::GetFileName(dialog), c.kept);
     }

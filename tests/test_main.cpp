@@ -1,6 +1,7 @@
 #include "built_in_pictures.h"
 #include "picture_lookup.h"
 #include "process_state.h"
+#include "service_doubles.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // The windows' pictures, as the program hands them over at its start.
     rt::SetPictureLookup(&BuiltInPicture);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::InstallServiceDoubles();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
     return RUN_ALL_TESTS();
 }

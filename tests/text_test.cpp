@@ -90,10 +90,9 @@ TEST(Gbk, BadBytesDoNotStopTheConversion)
 
 TEST(Gbk, WithoutAConverterNothingComesBack)
 {
-    rt::SetGbkCharsetForTesting("VELLUMO-NO-SUCH-CHARSET");
-    const auto gbk = rt::ToGbk("证书 A");
-    const auto text = rt::FromGbk(rt::ByteSet{0xD6, 0xA4, 'A'});
-    rt::SetGbkCharsetForTesting(nullptr);
+    constexpr const char* kNoSuchCharset = "VELLUMO-NO-SUCH-CHARSET";
+    const auto gbk = rt::ToGbk("证书 A", kNoSuchCharset);
+    const auto text = rt::FromGbk(rt::ByteSet{0xD6, 0xA4, 'A'}, kNoSuchCharset);
     EXPECT_FALSE(gbk);
     EXPECT_FALSE(text);
     EXPECT_TRUE(rt::ToGbk("证书 A"));

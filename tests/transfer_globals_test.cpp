@@ -3,6 +3,7 @@
 
 #include "loopback_http_server.h"
 #include "program.h"
+#include "service_doubles.h"
 #include "transfer_globals.h"
 
 #include <QDir>
@@ -23,14 +24,14 @@ struct ExitCalled {
 // Ends the program as the close button does, with the exit caught.
 int EndProgram()
 {
-    rt::SetExitHookForTesting([](int code) { throw ExitCalled{code}; });
+    testsupport::EndProcessWith([](int code) { throw ExitCalled{code}; });
     int code = -1;
     try {
         rt::ExitProgram(0);
     } catch (const ExitCalled& e) {
         code = e.code;
     }
-    rt::SetExitHookForTesting({});
+    testsupport::EndProcessWith({});
     return code;
 }
 

@@ -1,3 +1,4 @@
+#include "service_doubles.h"
 #include "support/loopback_http_server.h"
 #include "http_fetch.h"
 #include "new_file.h"
@@ -108,7 +109,7 @@ protected:
         activeLog = &log;
         settings.localPath = dir.filePath("RIVIDI5.exe.tmp").toStdString();
         settings.notifyRoutine = RecordEvent;
-        rt::SetTransferLimitsForTesting(kShortLimits);
+        testsupport::UseTransferLimits(kShortLimits);
     }
     void TearDown() override
     {
@@ -329,7 +330,7 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
             settings.sourceAddress =
                 "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + path;
         }
-        rt::SetTransferLimitsForTesting(c.limits);
+        testsupport::UseTransferLimits(c.limits);
         const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(rt::StartTransfer(transfer, settings));
         ASSERT_TRUE(log.WaitForEnd(15s));
@@ -519,7 +520,7 @@ TEST_F(TransferTest, UntrustedCertificateIsRefused)
 
 TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)
 {
-    rt::SetTransferLimitsForTesting(std::nullopt);  // nothing but the release ends these
+    testsupport::UseTransferLimits(std::nullopt);  // nothing but the release ends these
     LoopbackHttpServer::Route slow;
     slow.body = Bytes(2 * 1024 * 1024, 3);
     slow.chunkSize = 16 * 1024;

@@ -10,6 +10,7 @@
 #include "program.h"
 #include "script.h"
 #include "script_folder.h"
+#include "service_doubles.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
@@ -330,24 +331,24 @@ TEST(UpdateCompletionTest, MessageThenScriptThenItsRunThenExitZero)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SetUpdateFolderForTesting(dir.path().toStdString());
+    testsupport::UseUpdateFolder(dir.path().toStdString());
     const QString script = dir.filePath("5update.bat");
     ASSERT_TRUE(QFile::copy(VELLUMO_NEW_BUILD, dir.filePath("RIVIDI5.exe.tmp")));
 
     std::vector<std::string> steps;
     std::vector<rt::MessageBoxRequest> messages;
     std::vector<CommandRun> runs;
-    rt::SetMessageBoxResponder([&](const rt::MessageBoxRequest& m) {
+    testsupport::AnswerMessageBoxes([&](const rt::MessageBoxRequest& m) {
         messages.push_back(m);
         steps.push_back(QFileInfo::exists(script) ? "message after script" : "message");
         return 1;
     });
-    rt::SetCommandRunnerForTesting([&](std::string_view line, bool wait) {
+    testsupport::RunCommandsWith([&](std::string_view line, bool wait) {
         runs.push_back({std::string(line), wait, ReadFile(script)});
         steps.push_back("run");
         return 0;
     });
-    rt::SetExitHookForTesting([&](int code) {
+    testsupport::EndProcessWith([&](int code) {
         steps.push_back("exit");
         throw ExitCalled{code};
     });
@@ -396,9 +397,9 @@ TEST_F(UpdateScriptRunTest, ReplacesAndRestartsTheStandInThroughTheProgramsScrip
         Write(root.filePath(QString::fromStdString(name)), "outside");
         Write(root.filePath("RIVIDI5.exe.tmp"), "outside download");
 
-        SetUpdateFolderForTesting(folder.path().toStdString());
+        testsupport::UseUpdateFolder(folder.path().toStdString());
         const UpdateRefusal refusal = WriteAndRunUpdateScript([&] { return name; });
-        SetUpdateFolderForTesting(std::nullopt);
+        testsupport::UseUpdateFolder(std::nullopt);
         EXPECT_EQ(refusal, UpdateRefusal::None);
 
         EXPECT_TRUE(running.waitForFinished(5000));
@@ -459,7 +460,7 @@ TEST(StartReportTest, TheWindowIsReportedOnceOnThePipeTheScriptNamed)
 TEST(StartReportTest, TheProgramPutBackAfterAFailedUpdateTellsTheUserOnce)
 {
     std::vector<rt::MessageBoxRequest> messages;
-    rt::SetMessageBoxResponder([&](const rt::MessageBoxRequest& m) {
+    testsupport::AnswerMessageBoxes([&](const rt::MessageBoxRequest& m) {
         messages.push_back(m);
         return 1;
     });
@@ -467,7 +468,7 @@ TEST(StartReportTest, TheProgramPutBackAfterAFailedUpdateTellsTheUserOnce)
     ASSERT_EQ(::setenv("VELLUMO_UPDATE_FAILED", "1", 1), 0);
     TellIfTheUpdateFailed();
     TellIfTheUpdateFailed();
-    rt::SetMessageBoxResponder({});
+    testsupport::AnswerMessageBoxes({});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, "更新失败：新版本没能启动，已经换回原来的程序。\r\n程序没有被更改，可以稍后再试。");
     EXPECT_EQ(messages[0].flags, 0x10);
@@ -507,10 +508,10 @@ TEST(UpdateCompletionTest, AScriptThatCannotBeWrittenWholeIsToldAsAFullDisk)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SetUpdateFolderForTesting(dir.path().toStdString());
+    testsupport::UseUpdateFolder(dir.path().toStdString());
     ASSERT_TRUE(QFile::copy(VELLUMO_NEW_BUILD, dir.filePath("RIVIDI5.exe.tmp")));
     bool ran = false;
-    rt::SetCommandRunnerForTesting([&](std::string_view, bool) {
+    testsupport::RunCommandsWith([&](std::string_view, bool) {
         ran = true;
         return 0;
     });
@@ -522,8 +523,8 @@ TEST(UpdateCompletionTest, AScriptThatCannotBeWrittenWholeIsToldAsAFullDisk)
     const UpdateRefusal refusal = WriteAndRunUpdateScript(&ProgramName);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    rt::SetCommandRunnerForTesting({});
-    SetUpdateFolderForTesting(std::nullopt);
+    testsupport::RunCommandsWith({});
+    testsupport::UseUpdateFolder(std::nullopt);
     EXPECT_EQ(refusal, UpdateRefusal::ScriptNotWritten);
     EXPECT_FALSE(ran);
     EXPECT_EQ(FilesIn(dir.path()), QStringList{"RIVIDI5.exe.tmp"});
@@ -559,7 +560,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         InitGlobals();
         RegisterUpdateWindow();
-        SetUpdateFolderForTesting(dir.path().toStdString());
+        testsupport::UseUpdateFolder(dir.path().toStdString());
         PointDownloadsAt(server.Url(""));
         // The running program's file, which a failed update must leave alone.
         program = dir.filePath(QString::fromStdString(rt::GetExecutableName()));
@@ -568,17 +569,17 @@ protected:
         file.write("old build");
         file.close();
 
-        rt::SetMessageBoxResponder([this](const rt::MessageBoxRequest& m) {
+        testsupport::AnswerMessageBoxes([this](const rt::MessageBoxRequest& m) {
             messages.push_back(m);
             rt::CloseWindow(rt::FindWindow(kWindow));
             return 1;
         });
-        rt::SetCommandRunnerForTesting([this](std::string_view line, bool) {
+        testsupport::RunCommandsWith([this](std::string_view line, bool) {
             commands.emplace_back(line);
             return 0;
         });
         // Reaching the end here is a fault; nothing may be thrown through Qt.
-        rt::SetExitHookForTesting([](int code) {
+        testsupport::EndProcessWith([](int code) {
             std::fprintf(stderr, "ExitProgram(%d) was called\n", code);
             std::abort();
         });
@@ -594,11 +595,11 @@ protected:
 
     static void PointDownloadsAt(const std::string& downloadServer)
     {
-        maker::SetServersForTesting(maker::Servers{LoopbackNobodyListensOn(), downloadServer, "https://vellumo.test"});
+        testsupport::UseServers(maker::Servers{LoopbackNobodyListensOn(), downloadServer, "https://vellumo.test"});
     }
 
     // Opens the update window modally, as the update hint does; the message
-    // responder closes it, and so does a time limit.
+    // box answer closes it, and so does a time limit.
     void OpenUpdateWindowUntilClosed()
     {
         QTimer limit;
@@ -681,7 +682,7 @@ TEST_F(UpdateWindowTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsDownloaded
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         messages.clear();
-        SetUpdateFolderForTesting(c.folder.toStdString());
+        testsupport::UseUpdateFolder(c.folder.toStdString());
         OpenUpdateWindowUntilClosed();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].message.find("文件夹不能写入"), std::string::npos) << messages[0].message;
@@ -741,7 +742,7 @@ TEST_F(UpdateWindowTest, OpensModallyFromAPressAnywhereOnTheHintAndClosesWhileTh
 {
     const std::string body = PatternBytes(600000);
     server.SetRoute(kDownloadPath, {.body = body, .chunkSize = 4000, .chunkPause = 100ms});
-    rt::SetCommandRunnerForTesting([this](std::string_view line, bool) {
+    testsupport::RunCommandsWith([this](std::string_view line, bool) {
         commands.emplace_back(line);
         return 0;
     });
@@ -819,10 +820,10 @@ private:
 // page) is only recorded.
 void RunOnlyScripts(std::function<void(std::string_view line, bool wait)> record)
 {
-    rt::SetCommandRunnerForTesting([record](std::string_view line, bool wait) {
+    testsupport::RunCommandsWith([record](std::string_view line, bool wait) {
         if (line.find(".bat") == std::string_view::npos) return 0;
         record(line, wait);
-        rt::SetCommandRunnerForTesting({});
+        testsupport::RunCommandsWith({});
         return rt::RunCommandLine(line, wait, 1);
     });
 }
@@ -844,8 +845,8 @@ QProcess* runningProgram = nullptr;
     const std::string build = NewBuild();
     LoopbackHttpServer server(40s, 8);
     server.SetRoute(kDownloadPath, {.body = build, .chunkSize = build.size() / 10 + 1, .chunkPause = 150ms});
-    maker::SetServersForTesting(maker::Servers{LoopbackNobodyListensOn(), server.Url(""), "https://vellumo.test"});
-    SetUpdateFolderForTesting(folder.toStdString());
+    testsupport::UseServers(maker::Servers{LoopbackNobodyListensOn(), server.Url(""), "https://vellumo.test"});
+    testsupport::UseUpdateFolder(folder.toStdString());
     const std::string script = QDir(folder).filePath("5update.bat").toStdString();
 
     // The program as the script finds it: a running file of the program's
@@ -858,7 +859,7 @@ QProcess* runningProgram = nullptr;
     if (!running.waitForStarted()) std::_Exit(5);
     runningProgram = &running;
 
-    rt::ResetFinaliserForTesting();
+    rt::RegisterFinaliser(nullptr);
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
     RegisterUpdateWindow();
@@ -866,7 +867,7 @@ QProcess* runningProgram = nullptr;
         roadReport += std::string(";run=") + (line == "\"" + script + "\"" ? "script" : std::string(line)) +
                       (wait ? ",wait" : ",nowait");
     });
-    rt::SetMessageBoxResponder([](const rt::MessageBoxRequest& m) {
+    testsupport::AnswerMessageBoxes([](const rt::MessageBoxRequest& m) {
         roadReport += "message=" + m.message + "|" + m.title + "|" + std::to_string(m.flags);
         roadReport += ";total=" + std::to_string(static_cast<long long>(downloadTotal));
         roadReport += ";bytes=" + std::to_string(rt::BytesTransferred(*transferObject));
@@ -882,7 +883,7 @@ QProcess* runningProgram = nullptr;
         }
         return 1;
     });
-    rt::SetExitHookForTesting([](int code) {
+    testsupport::EndProcessWith([](int code) {
         const bool ended = runningProgram->waitForFinished(5000) && runningProgram->exitStatus() == QProcess::CrashExit;
         roadReport += std::string(";program=") + (ended ? "ended" : "running");
         roadReport += ";exit=" + std::to_string(code) + ";released=" + (transferSettings ? "0" : "1");
@@ -1126,7 +1127,7 @@ void Plant(Planted planted, const QString& root, const QString& folder)
         if (::chmod(QFile::encodeName(root).constData(), 0777) != 0) std::_Exit(5);
         break;
     case Planted::NoInterpreter:
-        rt::SetScriptInterpreterForTesting(QDir(folder).filePath("vellumo-cmd").toStdString());
+        testsupport::UseScriptInterpreter(QDir(folder).filePath("vellumo-cmd").toStdString());
         break;
     case Planted::InterpreterGoneBeforeTheScript: break;  // at the message "下载完成"
     }
@@ -1156,23 +1157,23 @@ std::thread secondInstance;
         h2.emplace(NewBuild(), testsupport::LoopbackH2Server::Ending::ResetHalfway, false);
         if (!h2->Running()) std::_Exit(5);
     }
-    maker::SetServersForTesting(
+    testsupport::UseServers(
         maker::Servers{LoopbackNobodyListensOn(), h2 ? h2->Url("") : server.Url(""), "https://vellumo.test"});
-    SetUpdateFolderForTesting(folder.toStdString());
-    SetProgramNameForTesting(c.programName);
-    rt::SetTransferLimitsForTesting(
+    testsupport::UseUpdateFolder(folder.toStdString());
+    testsupport::UseProgramName(c.programName);
+    testsupport::UseTransferLimits(
         rt::TransferLimits{.speedFloorBytesPerSecond = 1000, .slowWindow = 1s, .deadline = 10s, .maxBytes = 4 << 20});
 
-    rt::ResetFinaliserForTesting();
+    rt::RegisterFinaliser(nullptr);
     InitGlobals();
     rt::RegisterFinaliser(&FreeGlobals);
     RegisterUpdateWindow();
     const bool second = c.secondInstance;
     const bool interpreterGoes = c.planted == Planted::InterpreterGoneBeforeTheScript;
-    rt::SetMessageBoxResponder([second, interpreterGoes, folder](const rt::MessageBoxRequest& m) {
+    testsupport::AnswerMessageBoxes([second, interpreterGoes, folder](const rt::MessageBoxRequest& m) {
         caseReport += m.message + "|";
         if (interpreterGoes && m.message == "下载完成")
-            rt::SetScriptInterpreterForTesting(QDir(folder).filePath("vellumo-cmd").toStdString());
+            testsupport::UseScriptInterpreter(QDir(folder).filePath("vellumo-cmd").toStdString());
         if (second && m.message == "下载完成")
             secondInstance = std::thread([] {
                 const std::string told = RefusalMessage(WriteAndRunUpdateScript(&ProgramName));
@@ -1181,7 +1182,7 @@ std::thread secondInstance;
         rt::CloseWindow(rt::FindWindow(kWindow));
         return 1;
     });
-    rt::SetExitHookForTesting([](int) {
+    testsupport::EndProcessWith([](int) {
         if (secondInstance.joinable()) secondInstance.join();
         std::fprintf(stderr, "TOLD[%s]\n", caseReport.c_str());
     });

@@ -1,28 +1,10 @@
 #include "maker_addresses.h"
 
-#include <mutex>
+#include "update_places.h"
 
 namespace maker {
 
-namespace {
-
-std::mutex serversMutex;
-std::optional<Servers> replaced;
-
-}  // namespace
-
-Servers CurrentServers()
-{
-    std::lock_guard lock(serversMutex);
-    if (replaced) return *replaced;
-    return {rt::Text(kWebServer), rt::Text(kDownloadServer), rt::Text(kForum)};
-}
-
-void SetServersForTesting(std::optional<Servers> servers)
-{
-    std::lock_guard lock(serversMutex);
-    replaced = std::move(servers);
-}
+Servers CurrentServers() { return CurrentUpdatePlaces().servers; }
 
 rt::Text UpdateInfoAddress() { return CurrentServers().webServer + "/quorrin/zhengjian.txt"; }
 

@@ -4,7 +4,6 @@
 
 #include "text.h"
 
-#include <optional>
 #include <string_view>
 
 namespace maker {
@@ -21,10 +20,8 @@ struct Servers {
     rt::Text forum;
 };
 
-// The servers in use: the constants above unless a test has replaced them.
+// The servers in use: those of the update's places.
 Servers CurrentServers();
-// Tests point the servers at a loopback server; nullopt restores the constants.
-void SetServersForTesting(std::optional<Servers> servers);
 
 // "zhengjian.txt" under "/quorrin/" on the web server.
 rt::Text UpdateInfoAddress();

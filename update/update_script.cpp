@@ -6,17 +6,9 @@
 #include "program.h"
 #include "program_file.h"
 #include "shared_folder.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
+#include "update_places.h"
 
 namespace {
-
-std::optional<rt::Text> folderForTesting;
-std::optional<rt::Text> nameForTesting;
-
-QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Blanks and separators split a name for cmd; quotes, carets, percent signs
 // and the redirections change what a line does; the rest are paths, drives
@@ -33,31 +25,14 @@ bool GbkHoldsAsIs(std::string_view name)
 
 }  // namespace
 
-rt::Text UpdateFolder()
-{
-    if (folderForTesting) return *folderForTesting;
-    return QFileInfo(ToQ(rt::GetExecutablePath())).absolutePath().toStdString();
-}
-
-void SetUpdateFolderForTesting(std::optional<rt::Text> folder)
-{
-    folderForTesting = std::move(folder);
-}
+rt::Text UpdateFolder() { return CurrentUpdatePlaces().folder; }
 
 rt::Text InUpdateFolder(std::string_view fileName)
 {
-    return QDir(ToQ(UpdateFolder())).filePath(ToQ(fileName)).toStdString();
+    return rt::PathInFolder(UpdateFolder(), fileName);
 }
 
-rt::Text ProgramName()
-{
-    return nameForTesting ? *nameForTesting : rt::GetExecutableName();
-}
-
-void SetProgramNameForTesting(std::optional<rt::Text> name)
-{
-    nameForTesting = std::move(name);
-}
+rt::Text ProgramName() { return CurrentUpdatePlaces().programName(); }
 
 std::string RefusalMessage(UpdateRefusal refusal)
 {

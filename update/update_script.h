@@ -10,18 +10,13 @@
 #include <string>
 #include <string_view>
 
-// The running program's own folder, so that the script's bare file names name
-// the program's own file whichever folder it was started from.
+// The folder of the update's places.
 rt::Text UpdateFolder();
-// Tests put the download and the script elsewhere; nullopt restores.
-void SetUpdateFolderForTesting(std::optional<rt::Text> folder);
 // The file of that name in UpdateFolder().
 rt::Text InUpdateFolder(std::string_view fileName);
 
-// The running program's file name without its folder, asked anew each time.
+// The program's name, as the update's places ask it.
 rt::Text ProgramName();
-// Tests give the program another name; nullopt restores.
-void SetProgramNameForTesting(std::optional<rt::Text> name);
 
 inline constexpr std::string_view kDownloadFileName = "RIVIDI5.exe.tmp";
 inline constexpr std::string_view kScriptFileName = "5update.bat";

@@ -2,6 +2,7 @@
 // The update window: downloads the new version with a progress bar; a
 // finished download ends in the update script.
 
+#include "download_failure_message.h"
 #include "unit_def.h"
 
 #include <cstdint>
@@ -47,5 +48,3 @@ std::int32_t OnTransferNotify(std::int32_t event, std::int32_t a, std::int32_t b
 void OnDownloadFinished();
 // Failure: tells the user why; nothing is written or run.
 void OnDownloadFailed(std::int32_t error, std::int32_t detail);
-// The message for a failed download.
-std::string FailureMessage(std::int32_t error, std::int32_t detail);

@@ -1,11 +1,10 @@
 // The program's own entry, up to the first paint of the visible certificate
 // canvas. The start page and the update information stay on this machine.
 
+#include "local_start.h"
 #include "report_first_paint.h"
 
 #include "canvas_widget.h"
-#include "command_line.h"
-#include "maker_addresses.h"
 #include "program.h"
 #include "program_entry.h"
 
@@ -28,7 +27,6 @@ void WatchedEntry()
 
 int main(int argc, char** argv)
 {
-    rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
-    maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "http://127.0.0.1:9"});
+    KeepStartOnThisMachine();
     return rt::StartProgram(argc, argv, &WatchedEntry);
 }

@@ -1,5 +1,7 @@
 #include "script.h"
 
+#include "plain_text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,20 +9,8 @@ namespace vcmd {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using rt::EqualNoCase;
+using rt::Trimmed;
 
 // Takes one argument off the text: a quoted one up to its closing quote, else
 // up to the next blank.

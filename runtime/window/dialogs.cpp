@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "services.h"
 #include "unit_registry.h"
 
 #include <QApplication>
@@ -18,18 +19,6 @@ using detail::UnitInstance;
 
 namespace {
 
-std::function<std::optional<Text>(const FileDialogRequest&)>& FileResponder()
-{
-    static std::function<std::optional<Text>(const FileDialogRequest&)> responder;
-    return responder;
-}
-
-std::function<int(const MessageBoxRequest&)>& MessageResponder()
-{
-    static std::function<int(const MessageBoxRequest&)> responder;
-    return responder;
-}
-
 // The pairs of "description|patterns|description|patterns", patterns split at ';'.
 struct NameFilter {
     QString description;
@@ -45,7 +34,12 @@ std::vector<NameFilter> NameFilters(const Text& filter)
     return filters;
 }
 
-std::optional<Text> AskPerson(const FileDialogRequest& r)
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<Text> Ask(const FileDialogRequest& r) override;
+};
+
+std::optional<Text> QtFileDialogs::Ask(const FileDialogRequest& r)
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(r.dialogType == 1 ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -86,7 +80,7 @@ bool ShowFileDialog(UnitRef dialog)
     const DialogState state = unit->dialog;
     FileDialogRequest request{state.dialogType, state.filter, state.defaultExtension, state.fileName, {}, {}};
     ProposeKeptName(request, state.fileNameChosenIn);
-    std::optional<Text> chosen = FileResponder() ? FileResponder()(request) : AskPerson(request);
+    std::optional<Text> chosen = CurrentServices().fileDialogs->Ask(request);
     // The modal dialog ran the event loop: the unit is looked up again.
     UnitInstance* after = Resolve(dialog);
     if (!chosen || !after) return false;
@@ -99,12 +93,17 @@ bool ShowFileDialog(UnitRef dialog)
     return true;
 }
 
-int ShowMessageBox(std::string_view message, int flags, std::string_view title)
+namespace {
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    int Show(const MessageBoxRequest& request) override;
+};
+
+int QtMessageBoxes::Show(const MessageBoxRequest& request)
 {
-    const MessageBoxRequest request{Text(message), flags, Text(title)};
-    if (MessageResponder()) return MessageResponder()(request);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (flags & 0xF0) {
+    switch (request.flags & 0xF0) {
     case 0x10: icon = QMessageBox::Critical; break;
     case 0x20: icon = QMessageBox::Question; break;
     case 0x30: icon = QMessageBox::Warning; break;
@@ -117,14 +116,23 @@ int ShowMessageBox(std::string_view message, int flags, std::string_view title)
     return 1;
 }
 
-void SetFileDialogResponder(std::function<std::optional<Text>(const FileDialogRequest&)> responder)
+}  // namespace
+
+FileDialogs& SystemFileDialogs()
 {
-    FileResponder() = std::move(responder);
+    static QtFileDialogs dialogs;
+    return dialogs;
 }
 
-void SetMessageBoxResponder(std::function<int(const MessageBoxRequest&)> responder)
+MessageBoxes& SystemMessageBoxes()
 {
-    MessageResponder() = std::move(responder);
+    static QtMessageBoxes boxes;
+    return boxes;
+}
+
+int ShowMessageBox(std::string_view message, int flags, std::string_view title)
+{
+    return CurrentServices().messageBoxes->Show({Text(message), flags, Text(title)});
 }
 
 }  // namespace rt

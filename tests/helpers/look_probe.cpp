@@ -24,6 +24,7 @@
 #include "maker_addresses.h"
 #include "program.h"
 #include "program_entry.h"
+#include "service_doubles.h"
 #include "unit_registry.h"
 #include "user_actions.h"
 #include "window_loading.h"
@@ -166,9 +167,10 @@ void ReportAndEnd()
 void Entry()
 {
     if (dark) QApplication::setPalette(testsupport::DarkDesktopPalette());
-    rt::SetCommandRunnerForTesting([](std::string_view, bool) { return 0; });
-    maker::SetServersForTesting(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "https://vellumo.test"});
-    rt::SetMessageBoxResponder([](const rt::MessageBoxRequest& r) {
+    testsupport::InstallServiceDoubles();
+    testsupport::RunCommandsWith([](std::string_view, bool) { return 0; });
+    testsupport::UseServers(maker::Servers{"http://127.0.0.1:9", "http://127.0.0.1:9", "https://vellumo.test"});
+    testsupport::AnswerMessageBoxes([](const rt::MessageBoxRequest& r) {
         std::string text = r.title + ": " + r.message;
         for (char& c : text)
             if (c == '\n') c = ' ';

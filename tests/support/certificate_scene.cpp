@@ -6,6 +6,7 @@
 #include "files.h"
 #include "pixels.h"
 #include "renderer.h"
+#include "service_doubles.h"
 #include "template_list.h"
 #include "unit_registry.h"
 #include "user_actions.h"
@@ -40,7 +41,7 @@ void CertificateScene::Unselect(std::string_view listName)
 
 void CertificateScene::SetDate(int year, int month, int day)
 {
-    rt::SetClockForTesting([=] { return rt::DateTime{year, month, day, 12, 0, 0}; });
+    testsupport::FixClock([=] { return rt::DateTime{year, month, day, 12, 0, 0}; });
 }
 
 QImage CertificateScene::Render()

@@ -1,5 +1,6 @@
 #include "loopback_h2_server.h"
 
+#include "service_doubles.h"
 #include "transfer.h"
 
 #include <QFile>
@@ -47,12 +48,12 @@ LoopbackH2Server::LoopbackH2Server(const std::string& body, Ending ending, bool 
     }
     port_ = process_.readLine().trimmed().toInt();
     if (port_ == 0) why = "the server named no port";
-    rt::SetTrustedCaForTesting(certificate.toStdString());
+    testsupport::TrustCa(certificate.toStdString());
 }
 
 LoopbackH2Server::~LoopbackH2Server()
 {
-    rt::SetTrustedCaForTesting(std::nullopt);
+    testsupport::TrustCa(std::nullopt);
     process_.kill();
     process_.waitForFinished();
 }

@@ -2,17 +2,12 @@
 
 #include "built_in_pictures.h"
 #include "canvas_globals.h"
-#include "clock.h"
-#include "command_line.h"
-#include "dialogs.h"
-#include "maker_addresses.h"
 #include "picture_lookup.h"
+#include "pictures.h"
 #include "program.h"
-#include "text.h"
-#include "transfer.h"
+#include "service_doubles.h"
 #include "transfer_globals.h"
 #include "update_hint_check.h"
-#include "update_script.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -26,8 +21,9 @@ void ResetProcessState()
     // Stops a running download, so that nothing more is queued.
     FreeGlobals();
     downloadTotal = 0.0;
+    downloadRunning = false;
     // Work queued for the user-interface thread (a finished download, a hint)
-    // belongs to the test that ended; run later, it would meet another's hooks.
+    // belongs to the test that ended; run later, it would meet another's answers.
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 
     // The runtime's windows delete themselves on close; their dialogs and
@@ -41,17 +37,8 @@ void ResetProcessState()
     currentPicture = 0;
 
     rt::SetPictureLookup(&BuiltInPicture);
-    rt::SetClockForTesting({});
-    rt::SetFileDialogResponder({});
-    rt::SetMessageBoxResponder({});
-    rt::SetCommandRunnerForTesting({});
-    rt::SetTransferLimitsForTesting(std::nullopt);
-    rt::SetGbkCharsetForTesting(nullptr);
-    rt::SetExitHookForTesting({});
-    rt::ResetFinaliserForTesting();
-    maker::SetServersForTesting(std::nullopt);
-    SetUpdateFolderForTesting(std::nullopt);
-    SetProgramNameForTesting(std::nullopt);
+    testsupport::ResetServiceDoubles();
+    rt::RegisterFinaliser(nullptr);
 }
 
 }  // namespace testsupport

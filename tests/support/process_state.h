@@ -6,9 +6,10 @@
 namespace testsupport {
 
 // Closes and deletes the windows a test left, waits for a started update
-// check, ends the update's transfer and frees its globals, and puts every
-// replaced service (clock, dialogs, command runner, servers, folders, exit)
-// back as the program starts with them.
+// check, ends the update's transfer and frees its globals, forgets the
+// finaliser, and clears the answers of the service stand-ins (clock, dialogs,
+// command runner, process end), putting the transfer bounds and the update's
+// places back as the program starts with them.
 void ResetProcessState();
 
 }  // namespace testsupport

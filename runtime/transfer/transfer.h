@@ -83,12 +83,13 @@ struct TransferLimits {
     std::int64_t maxBytes = std::int64_t{256} << 20;
 };
 
-// Tests shorten the limits; nullopt restores them. Read when a transfer starts.
-void SetTransferLimitsForTesting(std::optional<TransferLimits> limits);
-
-// Tests trust their own certificate authority (a PEM file) besides the
-// system's; nullopt restores the system's alone.
-void SetTrustedCaForTesting(std::optional<Text> caFile);
+// What every transfer and fetch goes by, one of the installed services; read
+// when one starts.
+struct TransferPolicy {
+    TransferLimits limits;
+    // A certificate authority (a PEM file) trusted besides the system's.
+    std::optional<Text> trustedCaFile;
+};
 
 // Asked, on the transfer's thread, whether a complete download may take the
 // place of the local path; it gets the downloaded file under its own name.
