@@ -43,7 +43,7 @@ inline constexpr const char* kUpdateFailedVariable = "VELLUMO_UPDATE_FAILED";
 struct StartOptions {
     // Waits until the program reports its window on the start report, or
     // is still running after this long; nothing: not waited for at all.
-    std::optional<std::chrono::milliseconds> awaitProof;
+    std::optional<std::chrono::milliseconds> awaitProof{};
     // Sets kUpdateFailedVariable for the program.
     bool tellUpdateFailed = false;
 };
