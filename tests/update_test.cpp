@@ -451,7 +451,9 @@ TEST(StartReportTest, TheWindowIsReportedOnceOnThePipeTheScriptNamed)
             return n;
         }();
         EXPECT_EQ(pending, c.reported ? 1 : 0);
-        if (pending > 0) EXPECT_EQ(::read(report[0], bytes, sizeof bytes), 1);
+        if (pending > 0) {
+            EXPECT_EQ(::read(report[0], bytes, sizeof bytes), 1);
+        }
     }
     ::close(report[0]);
     ::close(report[1]);
@@ -1212,6 +1214,6 @@ TEST_P(UpdateCaseTest, EndsWithTheProgramAsItWasOrReplacedOnceAndTheUserTold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Update, UpdateCaseTest, ::testing::ValuesIn(kUpdateCases),
-                         [](const ::testing::TestParamInfo<UpdateCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<UpdateCase>& param) { return param.param.label; });
 
 }  // namespace

@@ -20,9 +20,9 @@ struct Bmp {
     bool topDown = false;
     int bits = 24;
     int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
-    std::vector<std::uint32_t> masks;  // red, green, blue, after the header
-    std::vector<std::uint32_t> palette;
-    rt::ByteSet pixels;  // as stored, bottom row first
+    std::vector<std::uint32_t> masks = {};  // red, green, blue, after the header
+    std::vector<std::uint32_t> palette = {};
+    rt::ByteSet pixels = {};  // as stored, bottom row first
 };
 
 // The file: headers, masks, colour table, then the pixels.
