@@ -34,4 +34,13 @@ rt::ByteSet Encode(const Bmp& b);
 rt::ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value,
                  bool topDown = false);
 
+// Red, green, blue and yellow quarters (fixture_colours::Quarter): a palette
+// of the four at 8 bits or fewer, 5-5-5 at 16 bits.
+rt::ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown = false);
+
+// A run-length BMP (bits 8 or 4) of `runs` runs of 255 pixels, alternately
+// of its two colours 0x2040c0 and 0xe0a020, whose header claims `width` x
+// `height`.
+rt::ByteSet ClaimingRleBmp(int bits, int width, int height, int runs);
+
 }  // namespace bmp_files
