@@ -1,5 +1,9 @@
 #include "bench_photos.h"
 
+#include "bmp_files.h"
+#include "gif_files.h"
+#include "jpeg_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -46,10 +47,11 @@ QImage PhotoLike(int width, int height)
     return image;
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes)
+bool WriteBytes(const QString& path, const rt::ByteSet& bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    const auto size = qint64(bytes.size());
+    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
 }
 
 bool WritePicture(const QImage& image, const QString& path, const char* format, int quality = -1)
@@ -72,169 +74,62 @@ struct JpegKind {
 // A JPEG written by libjpeg row by row, as Qt would need the whole picture
 // in memory: one colour; noise of a few levels, which costs the decoder the
 // most per byte (quality 100, 4:4:4); or a photo.
-QByteArray LibjpegJpeg(int width, int height, JpegKind kind)
+rt::ByteSet LibjpegJpeg(int width, int height, JpegKind kind)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
     if (kind.content == Content::FineNoise) kind.quality = 100, kind.fullColour = true;
-    jpeg_set_quality(&cinfo, kind.quality, TRUE);
-    if (kind.fullColour)
-        for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    cinfo.arith_code = kind.arithmetic ? TRUE : FALSE;
-    if (kind.progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width) * 3, 0x90);
+    const jpeg_files::JpegKind written{.quality = kind.quality,
+                                       .progressive = kind.progressive,
+                                       .arithmetic = kind.arithmetic,
+                                       .lumaAcross = kind.fullColour ? 1 : 0,
+                                       .lumaDown = kind.fullColour ? 1 : 0};
     const QImage photo = kind.content == Content::Photo ? PhotoLike(width, height) : QImage();
     std::uint32_t seed = 1;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        if (kind.content == Content::FineNoise)
-            for (JSAMPLE& v : row) {
+    return jpeg_files::LibjpegJpeg(width, height, written, [&](int y, std::uint8_t* samples) {
+        switch (kind.content) {
+        case Content::OneColour:
+            std::fill(samples, samples + std::size_t(width) * 3, 0x90);
+            break;
+        case Content::FineNoise:
+            for (std::size_t i = 0; i < std::size_t(width) * 3; ++i) {
                 seed = seed * 1664525u + 1013904223u;
-                v = JSAMPLE(128 + (seed >> 29));
+                samples[i] = std::uint8_t(128 + (seed >> 29));
             }
-        if (kind.content == Content::Photo) {
-            const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(int(cinfo.next_scanline)));
+            break;
+        case Content::Photo: {
+            const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
             for (int x = 0; x < width; ++x) {
-                row[std::size_t(x) * 3] = JSAMPLE(qRed(line[x]));
-                row[std::size_t(x) * 3 + 1] = JSAMPLE(qGreen(line[x]));
-                row[std::size_t(x) * 3 + 2] = JSAMPLE(qBlue(line[x]));
+                samples[std::size_t(x) * 3] = std::uint8_t(qRed(line[x]));
+                samples[std::size_t(x) * 3 + 1] = std::uint8_t(qGreen(line[x]));
+                samples[std::size_t(x) * 3 + 2] = std::uint8_t(qBlue(line[x]));
             }
+            break;
         }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-    std::free(out);
-    jpeg_destroy_compress(&cinfo);
-    return bytes;
+        }
+    });
 }
 
 // The fuzzer's kind of bomb: a progressive JPEG of a few hundred bytes whose
 // frame header claims 30000 x 30000 pixels.
-QByteArray ClaimingJpeg()
+rt::ByteSet ClaimingJpeg()
 {
-    QByteArray bytes = LibjpegJpeg(64, 64, {.progressive = true});
-    const qsizetype sof = bytes.indexOf("\xff\xc2");
-    for (int i : {5, 7}) {
-        bytes[sof + i] = char(30000 >> 8);
-        bytes[sof + i + 1] = char(30000 & 0xff);
-    }
-    return bytes;
+    return jpeg_files::WithClaimedSize(LibjpegJpeg(64, 64, {.progressive = true}), 30000, 30000);
 }
 
 // A progressive JPEG whose last scan comes `times` times more, each a walk
 // over every block that refines nothing.
-QByteArray RepeatedScans(int width, int height, int times, bool fullColour = false)
+rt::ByteSet RepeatedScans(int width, int height, int times, bool fullColour = false)
 {
-    QByteArray bytes = LibjpegJpeg(width, height, {.progressive = true, .fullColour = fullColour});
-    const qsizetype last = bytes.lastIndexOf("\xff\xda");
-    const qsizetype end = bytes.lastIndexOf("\xff\xd9");
-    const QByteArray scan = bytes.mid(last, end - last);
-    for (int i = 0; i < times; ++i) bytes.insert(end, scan);
-    return bytes;
-}
-
-void Put(QByteArray& b, qsizetype at, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) b[at + i] = char(v >> (8 * i));
+    return jpeg_files::WithLastScanRepeated(LibjpegJpeg(width, height, {.progressive = true, .fullColour = fullColour}),
+                                            times);
 }
 
 // A run-length BMP whose codes are all skips of nothing, two bytes a pixel.
-QByteArray SkippingRleBmp(int side)
+rt::ByteSet SkippingRleBmp(int side)
 {
-    QByteArray b(54 + 1024, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    Put(b, 10, 54 + 1024, 4);
-    Put(b, 14, 40, 4);
-    Put(b, 18, std::uint32_t(side), 4);
-    Put(b, 22, std::uint32_t(side), 4);
-    Put(b, 26, 1, 2);
-    Put(b, 28, 8, 2);
-    Put(b, 30, 1, 4);  // run-length, 8 bits
-    const QByteArray skip("\x00\x02\x00\x00", 4);
-    b.append(skip.repeated(qsizetype(side) * side / 2));
-    return b;
-}
-
-// A run-length BMP of a few hundred runs of 255 pixels (bits 8 or 4) whose
-// header claims a canvas far larger than its codes cover.
-QByteArray ClaimingRleBmp(int bits, int width, int height, int runs)
-{
-    QByteArray b(54 + 8, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    Put(b, 10, 54 + 8, 4);
-    Put(b, 14, 40, 4);
-    Put(b, 18, std::uint32_t(width), 4);
-    Put(b, 22, std::uint32_t(height), 4);
-    Put(b, 26, 1, 2);
-    Put(b, 28, std::uint32_t(bits), 2);
-    Put(b, 30, bits == 8 ? 1 : 2, 4);
-    Put(b, 46, 2, 4);  // two colours
-    Put(b, 54, 0x2040c0, 4);
-    Put(b, 58, 0xe0a020, 4);
-    for (int i = 0; i < runs; ++i) b.append(char(255)).append(char(bits == 8 ? i % 2 : 0x01));
-    return b.append('\0').append('\1');
-}
-
-// A GIF of noise of 256 colours, every code a 9-bit literal: a first image of
-// `width` x `height` whose data goes on for `pixels` pixels, on a logical
-// screen of its own size.
-QByteArray NoiseGif(int width, int height, long pixels)
-{
-    const auto u16 = [](QByteArray& b, int v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
-    QByteArray b("GIF89a");
-    u16(b, width);
-    u16(b, height);
-    b.append(char(0xf7)).append('\0').append('\0');  // a global table of 256 colours
-    for (int i = 0; i < 256; ++i) b.append(char(i)).append(char(255 - i)).append(char(i * 7));
-    b.append(',').append(QByteArray(4, '\0'));
-    u16(b, width);
-    u16(b, height);
-    b.append('\0').append(char(8));
-    QByteArray data;
-    std::uint32_t bits = 0, seed = 1;
-    int count = 0;
-    const auto code = [&](std::uint32_t c) {
-        bits |= c << count;
-        for (count += 9; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xff));
-    };
-    for (long i = 0; i < pixels; ++i) {
-        if (i % 250 == 0) code(256);  // clear, so that codes stay 9 bits wide
-        seed = seed * 1664525u + 1013904223u;
-        code(seed >> 24);
-    }
-    code(257);
-    if (count) data.append(char(bits));
-    for (qsizetype i = 0; i < data.size(); i += 255) {
-        const qsizetype n = std::min<qsizetype>(255, data.size() - i);
-        b.append(char(n)).append(data.mid(i, n));
-    }
-    return b.append('\0').append(';');
-}
-
-// A GIF of 37 bytes: a 4 x 4 image on a logical screen that claims 5792 x 5792.
-QByteArray ScreenClaimingGif()
-{
-    const unsigned char bytes[] = {
-        'G', 'I', 'F', '8', '9', 'a', 0xa0, 0x16, 0xa0, 0x16, 0x80, 0, 0,  // screen 5792 x 5792, 2 colours
-        0xff, 0, 0, 0, 0, 0xff,                                          // red, blue
-        0x2c, 0, 0, 0, 0, 4, 0, 4, 0, 0,                                 // image 4 x 4
-        2, 4, 0x84, 0x8f, 0x09, 0x05, 0, 0x3b,                           // its 16 pixels red
-    };
-    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    bmp_files::Bmp b{.width = side, .height = side, .bits = 8, .compression = 1,
+                     .palette = std::vector<std::uint32_t>(256, 0)};
+    for (long i = 0; i < long(side) * side / 2; ++i) b.pixels.insert(b.pixels.end(), {0, 2, 0, 0});
+    return bmp_files::Encode(b);
 }
 
 }  // namespace
@@ -259,7 +154,7 @@ std::vector<Photo> MakePhotos(const QString& folder)
     const struct {
         const char* label;
         const char* file;
-        QByteArray bytes;
+        rt::ByteSet bytes;
     } costly[] = {
         // Ordinary photos as cameras and editors save them.
         {"jpeg24mp_progressive444", "24 MP progressive 4-4-4.jpg",
@@ -282,11 +177,11 @@ std::vector<Photo> MakePhotos(const QString& folder)
         {"progressive_scans", "2000x2000 with 400 more scans.jpg", RepeatedScans(2000, 2000, 400)},
         {"progressive_visits", "50 MP 4-4-4 with 50 more scans.jpg", RepeatedScans(8688, 5792, 50, true)},
         {"bmp_rle_skips", "4096x4096 run-length skips.bmp", SkippingRleBmp(4096)},
-        {"rle8_claim16m", "RLE8 claiming 16M x 1.bmp", ClaimingRleBmp(8, 1 << 24, 1, 480)},
-        {"rle4_claim6m", "RLE4 claiming 6M x 2.bmp", ClaimingRleBmp(4, 6'000'000, 2, 380)},
-        {"gif4096", "noise 4096x4096.gif", NoiseGif(4096, 4096, 4096L * 4096)},
-        {"gif_lzw_past_frame", "64x64 with 1 MB of LZW data.gif", NoiseGif(64, 64, 900'000)},
-        {"gif_screen_claim", "37 bytes claiming a 5792x5792 screen.gif", ScreenClaimingGif()},
+        {"rle8_claim16m", "RLE8 claiming 16M x 1.bmp", bmp_files::ClaimingRleBmp(8, 1 << 24, 1, 480)},
+        {"rle4_claim6m", "RLE4 claiming 6M x 2.bmp", bmp_files::ClaimingRleBmp(4, 6'000'000, 2, 380)},
+        {"gif4096", "noise 4096x4096.gif", gif_files::NoiseGif(4096, 4096, 4096L * 4096)},
+        {"gif_lzw_past_frame", "64x64 with 1 MB of LZW data.gif", gif_files::NoiseGif(64, 64, 900'000)},
+        {"gif_screen_claim", "37 bytes claiming a 5792x5792 screen.gif", gif_files::ScreenClaimingGif()},
     };
     for (const auto& c : costly) {
         const QString path = dir.filePath(c.file);

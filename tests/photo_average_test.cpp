@@ -3,6 +3,9 @@
 // its pixels, what an image editor's resize gives.
 
 #include "bmp_files.h"
+#include "fixture_colours.h"
+#include "gif_files.h"
+#include "jpeg_files.h"
 #include "photo_scene_test.h"
 
 #include <QImage>
@@ -11,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>  // before jpeglib.h, which needs FILE and size_t
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -19,29 +21,17 @@
 #include <vector>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 
 namespace {
 
 using rt::ByteSet;
 using namespace bmp_files;
-
-constexpr std::uint32_t kRed = 0xff0000;
-constexpr std::uint32_t kGreen = 0x00ff00;
-constexpr std::uint32_t kBlue = 0x0000ff;
-constexpr std::uint32_t kYellow = 0xffff00;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xffffff;
+using namespace fixture_colours;
+using namespace gif_files;
+using namespace jpeg_files;
 
 // Template 2.0's photo box.
 const QRect kBox(388, 36, 72, 84);
-
-std::uint32_t Quarter(int x, int y, int width, int height)
-{
-    const bool right = x >= width / 2;
-    const bool bottom = y >= height / 2;
-    return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
-}
 
 // ---- The picture as another viewer decodes it, and its exact area average
 
@@ -99,13 +89,6 @@ Picture FromImage(const QImage& image)
 
 // ---- JPEG files written by libjpeg, as cameras and editors save them
 
-struct JpegKind {
-    bool progressive = false;
-    bool arithmetic = false;
-    int hSampling = 1;  // of the luma, the chroma's being 1
-    int vSampling = 1;
-};
-
 // Smooth shading with a little noise, as a photo compresses.
 std::uint32_t PhotoPixel(int x, int y, int width, int height)
 {
@@ -116,43 +99,19 @@ std::uint32_t PhotoPixel(int x, int y, int width, int height)
     return std::uint32_t(r << 16 | g << 8 | b);
 }
 
-ByteSet LibjpegJpeg(int width, int height, JpegKind kind, int quality = 92)
+// A JPEG at quality 92 of PhotoPixel, 4:4:4 unless the luma is sampled otherwise.
+ByteSet PhotoJpeg(int width, int height, JpegKind kind)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    cinfo.comp_info[0].h_samp_factor = kind.hSampling;
-    cinfo.comp_info[0].v_samp_factor = kind.vSampling;
-    cinfo.arith_code = kind.arithmetic ? TRUE : FALSE;
-    if (kind.progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
+    kind.quality = 92;
+    if (kind.lumaAcross == 0) kind.lumaAcross = kind.lumaDown = 1;
+    return LibjpegJpeg(width, height, kind, [&](int y, std::uint8_t* samples) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = PhotoPixel(x, int(cinfo.next_scanline), width, height);
-            row[std::size_t(x) * 3] = JSAMPLE(c >> 16);
-            row[std::size_t(x) * 3 + 1] = JSAMPLE(c >> 8);
-            row[std::size_t(x) * 3 + 2] = JSAMPLE(c);
+            const std::uint32_t c = PhotoPixel(x, y, width, height);
+            samples[std::size_t(x) * 3] = std::uint8_t(c >> 16);
+            samples[std::size_t(x) * 3 + 1] = std::uint8_t(c >> 8);
+            samples[std::size_t(x) * 3 + 2] = std::uint8_t(c);
         }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    const ByteSet bytes(out, out + size);
-    std::free(out);
-    jpeg_destroy_compress(&cinfo);
-    return bytes;
+    });
 }
 
 // The whole JPEG decoded at its own size by Qt's reader.
@@ -164,48 +123,6 @@ Picture DecodedByQt(const ByteSet& bytes)
 }
 
 // ---- GIF files
-
-std::uint32_t NoiseColour(int index) { return std::uint32_t(index << 16 | (255 - index) << 8 | ((index * 7) & 0xff)); }
-
-// A GIF of noise of 256 colours (NoiseColour), every code a 9-bit literal:
-// an image of `width` x `height` whose data goes on for `pixels` pixels.
-ByteSet NoiseGif(int width, int height, long pixels)
-{
-    ByteSet b{'G', 'I', 'F', '8', '9', 'a'};
-    const auto u16 = [&b](int v) { b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); };
-    u16(width);
-    u16(height);
-    b.insert(b.end(), {0xf7, 0, 0});  // a global table of 256 colours
-    for (int i = 0; i < 256; ++i) {
-        const std::uint32_t c = NoiseColour(i);
-        b.insert(b.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
-    }
-    b.insert(b.end(), {',', 0, 0, 0, 0});
-    u16(width);
-    u16(height);
-    b.insert(b.end(), {0, 8});
-    ByteSet data;
-    std::uint32_t bits = 0, seed = 1;
-    int count = 0;
-    const auto code = [&](std::uint32_t c) {
-        bits |= c << count;
-        for (count += 9; count >= 8; count -= 8, bits >>= 8) data.push_back(std::uint8_t(bits));
-    };
-    for (long i = 0; i < pixels; ++i) {
-        if (i % 250 == 0) code(256);  // clear, so that codes stay 9 bits wide
-        seed = seed * 1664525u + 1013904223u;
-        code(seed >> 24);
-    }
-    code(257);
-    if (count) data.push_back(std::uint8_t(bits));
-    for (std::size_t i = 0; i < data.size(); i += 255) {
-        const std::size_t n = std::min<std::size_t>(255, data.size() - i);
-        b.push_back(std::uint8_t(n));
-        b.insert(b.end(), data.begin() + long(i), data.begin() + long(i + n));
-    }
-    b.insert(b.end(), {0, ';'});
-    return b;
-}
 
 // The noise that NoiseGif's data begins with, row by row.
 Picture NoiseOf(int width, int height)
@@ -257,27 +174,7 @@ ByteSet GiflibGif(int width, int height, const std::vector<std::uint32_t>& colou
     return out;
 }
 
-// 37 bytes: a 4 x 4 red image on a logical screen that claims 5792 x 5792.
-ByteSet ScreenClaimingGif()
-{
-    return {'G', 'I', 'F', '8', '9', 'a', 0xa0, 0x16, 0xa0, 0x16, 0x80, 0, 0,  // screen, 2 colours
-            0xff, 0, 0, 0, 0, 0xff,                                          // red, blue
-            0x2c, 0, 0, 0, 0, 4, 0, 4, 0, 0,                                 // image 4 x 4
-            2, 4, 0x84, 0x8f, 0x09, 0x05, 0, 0x3b};
-}
-
 // ---- BMP files
-
-// A run-length BMP of `runs` runs of 255 pixels, alternately of its two
-// colours, whose header claims `width` x `height`.
-ByteSet ClaimingRleBmp(int bits, int width, int height, int runs)
-{
-    Bmp b{.width = width, .height = height, .bits = bits, .compression = bits == 8 ? 1 : 2,
-          .palette = {0x2040c0, 0xe0a020}};
-    for (int i = 0; i < runs; ++i) b.pixels.insert(b.pixels.end(), {255, std::uint8_t(bits == 8 ? i % 2 : (i % 2) * 0x11)});
-    b.pixels.insert(b.pixels.end(), {0, 1});
-    return Encode(b);
-}
 
 Picture ClaimingRlePixels(int width, int height, int runs)
 {
@@ -293,21 +190,6 @@ ByteSet StripedBmp(int width, int height, const std::function<bool(int y)>& whit
 {
     return Encode(Bmp{.width = width, .height = height,
                       .pixels = Rows(width, height, 24, [&](int, int y) { return white(y) ? kWhite : kBlack; })});
-}
-
-ByteSet QuarteredBmp(int bits, int width, int height)
-{
-    Bmp b{.width = width, .height = height, .bits = bits};
-    if (bits == 24) {
-        b.pixels = Rows(width, height, 24, [&](int x, int y) { return Quarter(x, y, width, height); });
-    } else {
-        b.palette = {kRed, kGreen, kBlue, kYellow};
-        b.pixels = Rows(width, height, bits, [&](int x, int y) {
-            const std::uint32_t c = Quarter(x, y, width, height);
-            return std::uint32_t(std::find(b.palette.begin(), b.palette.end(), c) - b.palette.begin());
-        });
-    }
-    return Encode(b);
 }
 
 Picture Quarters(int width, int height)
@@ -350,12 +232,12 @@ std::vector<AverageCase> AverageCases()
          [](const ByteSet&) { return Picture{3000, 2000, [](int, int y) { return y % 3 == 0 ? kWhite : kBlack; }}; }, 1},
         // Quirks that viewers accept.
         {"a BMP whose last row lacks a byte of its padding",
-         [] { return WithoutLastPadding(QuarteredBmp(24, 601, 403)); }, [](const ByteSet&) { return Quarters(601, 403); }, 1,
-         [] { return QuarteredBmp(24, 601, 403); }},
-        {"an 8-bit BMP whose pixel-data offset is 0", [] { return WithOffsetZero(QuarteredBmp(8, 300, 200)); },
-         [](const ByteSet&) { return Quarters(300, 200); }, 1, [] { return QuarteredBmp(8, 300, 200); }},
-        {"a 24-bit BMP whose pixel-data offset is 0", [] { return WithOffsetZero(QuarteredBmp(24, 300, 200)); },
-         [](const ByteSet&) { return Quarters(300, 200); }, 1, [] { return QuarteredBmp(24, 300, 200); }},
+         [] { return WithoutLastPadding(QuarteredBmp(40, 24, 601, 403)); }, [](const ByteSet&) { return Quarters(601, 403); }, 1,
+         [] { return QuarteredBmp(40, 24, 601, 403); }},
+        {"an 8-bit BMP whose pixel-data offset is 0", [] { return WithOffsetZero(QuarteredBmp(40, 8, 300, 200)); },
+         [](const ByteSet&) { return Quarters(300, 200); }, 1, [] { return QuarteredBmp(40, 8, 300, 200); }},
+        {"a 24-bit BMP whose pixel-data offset is 0", [] { return WithOffsetZero(QuarteredBmp(40, 24, 300, 200)); },
+         [](const ByteSet&) { return Quarters(300, 200); }, 1, [] { return QuarteredBmp(40, 24, 300, 200); }},
         // Run-length BMPs that claim far more than their codes cover.
         {"a run-length BMP (8 bits) of 1 KB claiming 16 M x 1", [] { return ClaimingRleBmp(8, 1 << 24, 1, 480); },
          [](const ByteSet&) { return ClaimingRlePixels(1 << 24, 1, 480); }, 1},
@@ -381,13 +263,13 @@ std::vector<AverageCase> AverageCases()
          [](const ByteSet&) { return Quarters(150, 190); }, 1},
         // Large ordinary JPEGs, against Qt's decoding of the whole picture.
         {"a progressive 4:4:4 JPEG of 24 MP at quality 92",
-         [] { return LibjpegJpeg(6000, 4000, {.progressive = true}); },
+         [] { return PhotoJpeg(6000, 4000, {.progressive = true}); },
          [](const ByteSet& file) { return DecodedByQt(file); }, 2},
         {"a progressive 4:4:4 JPEG of 17 MP at quality 92",
-         [] { return LibjpegJpeg(5040, 3360, {.progressive = true}); },
+         [] { return PhotoJpeg(5040, 3360, {.progressive = true}); },
          [](const ByteSet& file) { return DecodedByQt(file); }, 2},
         {"an arithmetic-coded baseline JPEG of 12 MP, 4:2:0",
-         [] { return LibjpegJpeg(4000, 3000, {.arithmetic = true, .hSampling = 2, .vSampling = 2}); },
+         [] { return PhotoJpeg(4000, 3000, {.arithmetic = true, .lumaAcross = 2, .lumaDown = 2}); },
          [](const ByteSet& file) { return DecodedByQt(file); }, 2},
     };
 }

@@ -5,6 +5,8 @@
 #include "bmp_files.h"
 #include "built_in_pictures.h"
 #include "certificate_templates.h"
+#include "fixture_colours.h"
+#include "jpeg_files.h"
 #include "photo_scene_test.h"
 #include "pixels.h"
 
@@ -16,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>  // before jpeglib.h, which needs FILE and size_t
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,31 +25,16 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace {
 
 using rt::ByteSet;
 using namespace bmp_files;
-
-constexpr std::uint32_t kRed = 0xff0000;
-constexpr std::uint32_t kGreen = 0x00ff00;
-constexpr std::uint32_t kBlue = 0x0000ff;
-constexpr std::uint32_t kYellow = 0xffff00;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xffffff;
+using namespace fixture_colours;
+using namespace jpeg_files;
 
 // Template 2.0's photo box, and its inside, clear of the frame.
 const QRect kBox(388, 36, 72, 84);
 const QRect kInside(390, 38, 68, 80);
-
-// Red, green, blue and yellow quarters, top left to bottom right.
-std::uint32_t Quarter(int x, int y, int width, int height)
-{
-    const bool right = x >= width / 2;
-    const bool bottom = y >= height / 2;
-    return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
-}
 
 QImage Quarters(int width, int height)
 {
@@ -59,26 +45,6 @@ QImage Quarters(int width, int height)
 }
 
 // ---- BMP files
-
-ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown = false)
-{
-    Bmp b{.header = header, .width = width, .height = height, .topDown = topDown, .bits = bits};
-    if (bits == 16) {  // 5-5-5
-        b.pixels = Rows(width, height, 16, [&](int x, int y) {
-            const std::uint32_t c = Quarter(x, y, width, height);
-            return (c >> 9 & 0x7c00) | (c >> 6 & 0x3e0) | (c >> 3 & 0x1f);
-        });
-    } else if (bits >= 24) {
-        b.pixels = Rows(width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); }, topDown);
-    } else {
-        b.palette = {kRed, kGreen, kBlue, kYellow};
-        b.pixels = Rows(width, height, bits, [&](int x, int y) {
-            const std::uint32_t c = Quarter(x, y, width, height);
-            return std::uint32_t(std::find(b.palette.begin(), b.palette.end(), c) - b.palette.begin());
-        });
-    }
-    return Encode(b);
-}
 
 // An 8 x 8 run-length BMP, blue at index 0 and red at index 1: the bottom row
 // red, then a skip to the right half of the fourth row from the bottom, four
@@ -108,50 +74,16 @@ ByteSet Jpeg(const QImage& image, bool progressive = false)
 // A CMYK JPEG as Adobe writes it, the inks stored inverted (255: no ink).
 ByteSet CmykJpeg(int width, int height)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width) * 4);
-    while (cinfo.next_scanline < cinfo.image_height) {
+    return LibjpegJpeg(width, height, {.components = 4, .quality = 95}, [&](int y, std::uint8_t* inks) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = Quarter(x, int(cinfo.next_scanline), width, height);
+            const std::uint32_t c = Quarter(x, y, width, height);
             // Cyan is the red light's absence: stored inverted, it is the red value.
-            const JSAMPLE inks[] = {JSAMPLE(c >> 16), JSAMPLE(c >> 8), JSAMPLE(c), 255};
-            std::copy(std::begin(inks), std::end(inks), row.begin() + 4 * x);
+            inks[4 * x] = std::uint8_t(c >> 16);
+            inks[4 * x + 1] = std::uint8_t(c >> 8);
+            inks[4 * x + 2] = std::uint8_t(c);
+            inks[4 * x + 3] = 255;
         }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    const ByteSet bytes(out, out + size);
-    std::free(out);
-    jpeg_destroy_compress(&cinfo);
-    return bytes;
-}
-
-// Where the marker segment after the one at `at` begins.
-std::size_t NextSegment(const ByteSet& j, std::size_t at) { return at + 2 + (std::size_t(j[at + 2]) << 8 | j[at + 3]); }
-
-std::size_t FindMarker(const ByteSet& j, std::uint8_t marker, bool last = false)
-{
-    std::size_t found = j.size();
-    for (std::size_t i = 0; i + 1 < j.size(); ++i)
-        if (j[i] == 0xff && j[i + 1] == marker) {
-            found = i;
-            if (!last) break;
-        }
-    return found;
+    });
 }
 
 // A picture stored turned, with the EXIF orientation that turns it upright.
@@ -169,31 +101,8 @@ ByteSet TurnedJpeg(int orientation, int width, int height)
 // A baseline JPEG whose luma is sampled three times across, as no photo is.
 ByteSet ThreeAcrossJpeg(int width, int height)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.comp_info[0].h_samp_factor = 3;
-    cinfo.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(width) * 3, 0xc0);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    const ByteSet bytes(out, out + size);
-    std::free(out);
-    jpeg_destroy_compress(&cinfo);
-    return bytes;
+    return LibjpegJpeg(width, height, {.lumaAcross = 3, .lumaDown = 1},
+                       [&](int, std::uint8_t* samples) { std::fill(samples, samples + width * 3, 0xc0); });
 }
 
 ByteSet WithoutEndMarker(ByteSet j)
@@ -219,13 +128,7 @@ ByteSet CutInImageData(ByteSet j)
 // A small progressive JPEG whose frame header claims another size.
 ByteSet ClaimingSize(int width, int height)
 {
-    ByteSet j = Jpeg(Quarters(64, 64), true);
-    const std::size_t sof = FindMarker(j, 0xc2);
-    j[sof + 5] = std::uint8_t(height >> 8);
-    j[sof + 6] = std::uint8_t(height);
-    j[sof + 7] = std::uint8_t(width >> 8);
-    j[sof + 8] = std::uint8_t(width);
-    return j;
+    return WithClaimedSize(Jpeg(Quarters(64, 64), true), width, height);
 }
 
 // A progressive JPEG whose last scan is repeated `times` times.
@@ -233,12 +136,7 @@ ByteSet WithRepeatedScans(int width, int height, int times)
 {
     QImage grey(width, height, QImage::Format_RGB32);
     grey.fill(QColor(0x80, 0x80, 0x80));
-    ByteSet j = Jpeg(grey, true);
-    const std::size_t last = FindMarker(j, 0xda, true);
-    const std::size_t end = FindMarker(j, 0xd9, true);
-    const ByteSet scan(j.begin() + long(last), j.begin() + long(end));
-    for (int i = 0; i < times; ++i) j.insert(j.begin() + long(end), scan.begin(), scan.end());
-    return j;
+    return WithLastScanRepeated(Jpeg(grey, true), times);
 }
 
 // ---- GIF files

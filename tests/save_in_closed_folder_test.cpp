@@ -91,7 +91,9 @@ TEST(SaveInClosedFolder, WrittenInPlaceWhereNoFileCanBeWrittenBesideAndFailuresS
 
         EXPECT_EQ(writer.exitCode() == 0, c.reportedWritten);
         EXPECT_EQ(ContentOf(target, old, written), c.content);
-        if (c.content != Content::None) EXPECT_EQ(InodeOf(target) == before, c.sameFile);
+        if (c.content != Content::None) {
+            EXPECT_EQ(InodeOf(target) == before, c.sameFile);
+        }
         // Nothing written beside it is left behind.
         const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         EXPECT_EQ(entries, c.content == Content::None ? QStringList{} : QStringList{"证书.bmp"});

@@ -78,9 +78,15 @@ TEST(SharedFolderTest, AFolderOthersCanWriteOrSwapIsShared)
         ASSERT_TRUE(QDir(dir.path()).mkpath("above/app"));
         const QString above = dir.filePath("above"), folder = dir.filePath("above/app");
         const QByteArray path = QFile::encodeName(folder), abovePath = QFile::encodeName(above);
-        if (c.owner != self) ASSERT_EQ(::chown(path.constData(), c.owner, c.owner), 0);
-        if (c.aboveOwner != self) ASSERT_EQ(::chown(abovePath.constData(), c.aboveOwner, c.aboveOwner), 0);
-        if (std::string(c.name) == "writable by another group") ASSERT_EQ(::chown(path.constData(), -1, 4242), 0);
+        if (c.owner != self) {
+            ASSERT_EQ(::chown(path.constData(), c.owner, c.owner), 0);
+        }
+        if (c.aboveOwner != self) {
+            ASSERT_EQ(::chown(abovePath.constData(), c.aboveOwner, c.aboveOwner), 0);
+        }
+        if (std::string(c.name) == "writable by another group") {
+            ASSERT_EQ(::chown(path.constData(), -1, 4242), 0);
+        }
         ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
         ASSERT_EQ(::chmod(abovePath.constData(), c.aboveMode), 0);
         EXPECT_EQ(rt::OthersCanWriteFolder(folder.toStdString()), c.shared);

@@ -1,5 +1,9 @@
 #include "bmp_files.h"
 
+#include "fixture_colours.h"
+
+#include <algorithm>
+
 namespace bmp_files {
 
 using rt::ByteSet;
@@ -69,6 +73,36 @@ ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(
         }
     }
     return out;
+}
+
+ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown)
+{
+    using fixture_colours::Quarter;
+    Bmp b{.header = header, .width = width, .height = height, .topDown = topDown, .bits = bits};
+    if (bits == 16) {  // 5-5-5
+        b.pixels = Rows(width, height, 16, [&](int x, int y) {
+            const std::uint32_t c = Quarter(x, y, width, height);
+            return (c >> 9 & 0x7c00) | (c >> 6 & 0x3e0) | (c >> 3 & 0x1f);
+        });
+    } else if (bits >= 24) {
+        b.pixels = Rows(width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); }, topDown);
+    } else {
+        b.palette = {fixture_colours::kRed, fixture_colours::kGreen, fixture_colours::kBlue, fixture_colours::kYellow};
+        b.pixels = Rows(width, height, bits, [&](int x, int y) {
+            const std::uint32_t c = Quarter(x, y, width, height);
+            return std::uint32_t(std::find(b.palette.begin(), b.palette.end(), c) - b.palette.begin());
+        });
+    }
+    return Encode(b);
+}
+
+ByteSet ClaimingRleBmp(int bits, int width, int height, int runs)
+{
+    Bmp b{.width = width, .height = height, .bits = bits, .compression = bits == 8 ? 1 : 2,
+          .palette = {0x2040c0, 0xe0a020}};
+    for (int i = 0; i < runs; ++i) b.pixels.insert(b.pixels.end(), {255, std::uint8_t(bits == 8 ? i % 2 : (i % 2) * 0x11)});
+    b.pixels.insert(b.pixels.end(), {0, 1});
+    return Encode(b);
 }
 
 }  // namespace bmp_files

@@ -20,9 +20,9 @@ struct Bmp {
     bool topDown = false;
     int bits = 24;
     int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
-    std::vector<std::uint32_t> masks;  // red, green, blue, after the header
-    std::vector<std::uint32_t> palette;
-    rt::ByteSet pixels;  // as stored, bottom row first
+    std::vector<std::uint32_t> masks = {};  // red, green, blue, after the header
+    std::vector<std::uint32_t> palette = {};
+    rt::ByteSet pixels = {};  // as stored, bottom row first
 };
 
 // The file: headers, masks, colour table, then the pixels.
@@ -33,5 +33,14 @@ rt::ByteSet Encode(const Bmp& b);
 // bits or fewer.
 rt::ByteSet Rows(int width, int height, int bits, const std::function<std::uint32_t(int x, int y)>& value,
                  bool topDown = false);
+
+// Red, green, blue and yellow quarters (fixture_colours::Quarter): a palette
+// of the four at 8 bits or fewer, 5-5-5 at 16 bits.
+rt::ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown = false);
+
+// A run-length BMP (bits 8 or 4) of `runs` runs of 255 pixels, alternately
+// of its two colours 0x2040c0 and 0xe0a020, whose header claims `width` x
+// `height`.
+rt::ByteSet ClaimingRleBmp(int bits, int width, int height, int runs);
 
 }  // namespace bmp_files

@@ -29,7 +29,7 @@ public:
 
     struct Route {
         int status = 200;
-        std::string body;
+        std::string body = {};
         Reply reply = Reply::Body;
         // The body in pieces of chunkSize bytes with a pause after each;
         // 0 sends it in one piece.
@@ -37,7 +37,7 @@ public:
         std::chrono::milliseconds chunkPause{0};
         // The status line and headers in such pieces too.
         bool trickleHead = false;
-        std::vector<std::pair<std::string, std::string>> headers;
+        std::vector<std::pair<std::string, std::string>> headers = {};
         // Without Content-Length the body ends where the connection closes.
         bool announceLength = true;
         // Chunked transfer coding instead of Content-Length; each piece is a

@@ -1,11 +1,13 @@
+// Downloads over a loopback server: the notifications in order, the file
+// landing in place only when whole, and every failure leaving the old file.
+
 #include "service_doubles.h"
-#include "support/loopback_http_server.h"
 #include "http_fetch.h"
 #include "new_file.h"
 #include "support/loopback_h2_server.h"
+#include "transfer_fixture.h"
 #include "transfer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,201 +15,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <condition_variable>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::LoopbackHttpServer;
-
-using Event = std::array<std::int32_t, 5>;
+using namespace testsupport;
 
 constexpr std::int32_t CURLE_PEER_FAILED_VERIFICATION_CODE = 60;  // libcurl's result code
-
-// Limits short enough that the slow cases end within seconds.
-constexpr rt::TransferLimits kShortLimits{
-    .speedFloorBytesPerSecond = 1000, .slowWindow = 1s, .deadline = 10s, .maxBytes = 4 << 20};
-
-// Notifications arrive on the transfer's thread through a plain function.
-struct EventLog {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<Event> events;
-    std::vector<std::thread::id> threads;
-
-    bool WaitForEnd(std::chrono::milliseconds limit)
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, limit, [&] {
-            for (const auto& e : events)
-                if (e[0] == rt::TransferFinished || e[0] == rt::TransferFailed) return true;
-            return false;
-        });
-    }
-    bool WaitForEvents(std::size_t count, std::chrono::milliseconds limit)
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, limit, [&] { return events.size() >= count; });
-    }
-    std::vector<Event> Events()
-    {
-        std::lock_guard lock(mutex);
-        return events;
-    }
-};
-
-EventLog* activeLog = nullptr;
-rt::FileTransfer* releaseOnSizeKnown = nullptr;
-
-std::int32_t RecordEvent(std::int32_t event, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
-{
-    if (event == rt::TransferSizeKnown && releaseOnSizeKnown) rt::ReleaseTransfer(*releaseOnSizeKnown);
-    std::lock_guard lock(activeLog->mutex);
-    activeLog->events.push_back({event, a, b, c, d});
-    activeLog->threads.push_back(std::this_thread::get_id());
-    activeLog->changed.notify_all();
-    return 0;
-}
-
-std::string Bytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes) byte = static_cast<char>(random() & 0xff);
-    return bytes;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QStringList FilesIn(const QTemporaryDir& dir)
-{
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-class TransferTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Listening());
-        ASSERT_TRUE(dir.isValid());
-        activeLog = &log;
-        settings.localPath = dir.filePath("RIVIDI5.exe.tmp").toStdString();
-        settings.notifyRoutine = RecordEvent;
-        testsupport::UseTransferLimits(kShortLimits);
-    }
-    void TearDown() override
-    {
-        rt::ReleaseTransfer(transfer);
-        releaseOnSizeKnown = nullptr;
-        server.Stop();
-        activeLog = nullptr;
-    }
-
-    LoopbackHttpServer server;
-    QTemporaryDir dir;
-    EventLog log;
-    rt::TransferSettings settings;
-    rt::FileTransfer transfer;
-};
-
-TEST(TransferSettingsTest, DefaultsInMemberOrder)
-{
-    // Designated initialisers must follow the member order, so this only
-    // compiles while the members keep it.
-    const rt::TransferSettings expected{
-        .optionA = 1,
-        .sourceAddress = "",
-        .localPath = "",
-        .userName = "anonymous",
-        .password = "guest@example.org",
-        .optionB = 1,
-        .optionC = 0,
-        .timeoutA = 20000,
-        .timeoutB = 20000,
-        .timeoutC = 20000,
-        .optionD = 1000,
-        .sizeA = 20480,
-        .sizeB = 1024,
-        .optionE = 0,
-        .notifyRoutine = nullptr,
-        .textOptionA = "",
-        .optionF = 1,
-        .extensionList = ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm",
-        .textOptionB = std::nullopt,
-        .textOptionC = std::nullopt,
-    };
-    const rt::TransferSettings actual;
-    EXPECT_EQ(actual.optionA, expected.optionA);
-    EXPECT_EQ(actual.sourceAddress, expected.sourceAddress);
-    EXPECT_EQ(actual.localPath, expected.localPath);
-    EXPECT_EQ(actual.userName, expected.userName);
-    EXPECT_EQ(actual.password, expected.password);
-    EXPECT_EQ(actual.optionB, expected.optionB);
-    EXPECT_EQ(actual.optionC, expected.optionC);
-    EXPECT_EQ(actual.timeoutA, expected.timeoutA);
-    EXPECT_EQ(actual.timeoutB, expected.timeoutB);
-    EXPECT_EQ(actual.timeoutC, expected.timeoutC);
-    EXPECT_EQ(actual.optionD, expected.optionD);
-    EXPECT_EQ(actual.sizeA, expected.sizeA);
-    EXPECT_EQ(actual.sizeB, expected.sizeB);
-    EXPECT_EQ(actual.optionE, expected.optionE);
-    EXPECT_EQ(actual.notifyRoutine, expected.notifyRoutine);
-    EXPECT_EQ(actual.textOptionA, expected.textOptionA);
-    EXPECT_EQ(actual.optionF, expected.optionF);
-    EXPECT_EQ(actual.extensionList, expected.extensionList);
-    EXPECT_EQ(actual.textOptionB, expected.textOptionB);
-    EXPECT_EQ(actual.textOptionC, expected.textOptionC);
-
-    // The password is a text in e-mail form of 17 characters.
-    EXPECT_EQ(actual.password.size(), 17u);
-    const auto at = actual.password.find('@');
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_GT(at, 0u);
-    EXPECT_NE(actual.password.find('.', at + 2), std::string::npos);
-
-    EXPECT_EQ(rt::FileTransfer{}.handle, nullptr);
-}
-
-TEST(TransferAddressTest, HttpsAnywherePlainHttpOnlyOnLoopback)
-{
-    const struct {
-        const char* address;
-        bool permitted;
-    } cases[] = {
-        {"https://downloads.example.com/quorrin/Vellumo.exe", true},
-        {"HTTPS://downloads.example.com/x", true},
-        {"http://127.0.0.1:8080/x", true},
-        {"http://127.1.2.3/x", true},
-        {"http://localhost:9/x", true},
-        {"http://[::1]:9/x", true},
-        {"http://downloads.example.com/quorrin/Vellumo.exe", false},
-        {"http://127.0.0.1.example.com/x", false},
-        {"http://128.0.0.1/x", false},
-        {"ftp://127.0.0.1/x", false},
-        {"file:///etc/passwd", false},
-        {"https://", false},
-        {"", false},
-        {"not an address", false},
-        {"https://example.com/a\r\nHost: other", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(rt::IsPermittedTransferAddress(c.address), c.permitted) << c.address;
-}
 
 TEST_F(TransferTest, CompleteDownloadReportsSizeThenFinishedAndLandsInPlace)
 {
@@ -516,124 +333,6 @@ TEST_F(TransferTest, UntrustedCertificateIsRefused)
 
     tls.kill();
     tls.waitForFinished();
-}
-
-TEST_F(TransferTest, ReleaseStopsARunningTransferAndRemovesItsFile)
-{
-    testsupport::UseTransferLimits(std::nullopt);  // nothing but the release ends these
-    LoopbackHttpServer::Route slow;
-    slow.body = Bytes(2 * 1024 * 1024, 3);
-    slow.chunkSize = 16 * 1024;
-    slow.chunkPause = 50ms;  // about six seconds in all
-    server.SetRoute("/slow", slow);
-    LoopbackHttpServer::Route silent;
-    silent.reply = LoopbackHttpServer::Reply::NeverAnswer;
-    server.SetRoute("/silent", silent);
-
-    const struct {
-        const char* name;
-        const char* path;
-        bool bodyFlows;
-    } cases[] = {
-        {"while the body flows", "/slow", true},
-        {"while the server says nothing", "/silent", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            std::lock_guard lock(log.mutex);
-            log.events.clear();
-        }
-        settings.sourceAddress = server.Url(c.path);
-        ASSERT_TRUE(rt::StartTransfer(transfer, settings));
-
-        // One transfer per object at a time.
-        EXPECT_FALSE(rt::StartTransfer(transfer, settings));
-
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        if (c.bodyFlows) {
-            while (rt::BytesTransferred(transfer) == 0 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-            ASSERT_GT(rt::BytesTransferred(transfer), 0);
-        } else {
-            while (server.RequestCount(c.path) == 0 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(10ms);
-            ASSERT_EQ(server.RequestCount(c.path), 1);
-        }
-        ASSERT_FALSE(FilesIn(dir).isEmpty());  // the partial file
-
-        // Well before any limit could end it.
-        const auto released = std::chrono::steady_clock::now();
-        rt::ReleaseTransfer(transfer);
-        EXPECT_LT(std::chrono::steady_clock::now() - released, 5s);
-        EXPECT_EQ(transfer.handle, nullptr);
-        EXPECT_EQ(rt::BytesTransferred(transfer), 0);
-        const auto events = log.Events();
-        if (c.bodyFlows) {
-            ASSERT_EQ(events.size(), 1u);
-            EXPECT_EQ(events[0][0], rt::TransferSizeKnown);
-            EXPECT_EQ(events[0][2], static_cast<std::int32_t>(slow.body.size()));
-        } else {
-            EXPECT_TRUE(events.empty());
-        }
-        EXPECT_TRUE(FilesIn(dir).isEmpty());
-    }
-
-    rt::ReleaseTransfer(transfer);  // twice
-    rt::FileTransfer neverStarted;
-    rt::ReleaseTransfer(neverStarted);
-    EXPECT_EQ(neverStarted.handle, nullptr);
-}
-
-TEST_F(TransferTest, ReleaseFromTheNotificationRoutineEndsTheTransferQuietly)
-{
-    LoopbackHttpServer::Route route;
-    route.body = Bytes(512 * 1024, 5);
-    route.chunkSize = 16 * 1024;
-    route.chunkPause = 20ms;
-    server.SetRoute("/slow", route);
-    settings.sourceAddress = server.Url("/slow");
-    releaseOnSizeKnown = &transfer;
-    ASSERT_TRUE(rt::StartTransfer(transfer, settings));
-
-    // The routine released the transfer before it recorded the event.
-    ASSERT_TRUE(log.WaitForEvents(1, 10s));
-    EXPECT_EQ(transfer.handle, nullptr);
-
-    // The worker goes on alone and removes its partial file.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!FilesIn(dir).isEmpty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
-    const auto events = log.Events();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0][0], rt::TransferSizeKnown);
-}
-
-TEST_F(TransferTest, RefusedStartsReportNothing)
-{
-    const struct {
-        const char* name;
-        std::string address;
-        bool withLocalPath;
-    } cases[] = {
-        {"no address", "", true},
-        {"local file", "file:///etc/hostname", true},
-        {"ftp", "ftp://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/x", true},
-        {"no local path", server.Url("/x"), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto s = settings;
-        s.sourceAddress = c.address;
-        if (!c.withLocalPath) s.localPath.clear();
-        EXPECT_FALSE(rt::StartTransfer(transfer, s));
-        EXPECT_EQ(transfer.handle, nullptr);
-    }
-    std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(log.Events().empty());
-    EXPECT_EQ(server.TotalRequests(), 0);
-    EXPECT_TRUE(FilesIn(dir).isEmpty());
 }
 
 }  // namespace
