@@ -112,7 +112,8 @@ int RunScript(std::string_view script, bool wait, const FolderHandle* given)
     // The script is named to the interpreter within its folder, which is its
     // working folder too.
     const QFileInfo scriptFile(ToQString(script));
-    const FolderHandle own = given ? FolderHandle() : FolderHandle(scriptFile.absolutePath().toStdString());
+    const FolderHandle own =
+        given ? FolderHandle() : FolderHandle(QFileInfo(scriptFile.absolutePath()).canonicalFilePath().toStdString());
     const FolderHandle& folder = given ? *given : own;
     const std::string name = QFile::encodeName(scriptFile.fileName()).toStdString();
     struct stat info {};

@@ -11,7 +11,10 @@ namespace rt {
 
 FolderHandle::FolderHandle(const Text& path) : path_(path)
 {
-    if (!path.empty()) fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (path.empty()) return;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A folder this user may pass through but not list is still a place to work in.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 FolderHandle::FolderHandle(FolderHandle&& other) noexcept

@@ -22,7 +22,10 @@ std::optional<std::pair<Text, Text>> FolderAndName(const Text& localPath)
     std::error_code error;
     const auto target = std::filesystem::absolute(PathOf(localPath), error);
     if (error || !target.has_filename()) return std::nullopt;
-    return std::pair{TextOf(target.parent_path()), TextOf(target.filename())};
+    // The folder with its links resolved: it is opened once, never through a link.
+    const auto folder = std::filesystem::weakly_canonical(target.parent_path(), error);
+    if (error) return std::nullopt;
+    return std::pair{TextOf(folder), TextOf(target.filename())};
 }
 
 bool Start(FileTransfer& transfer, const TransferSettings& settings, FolderHandle folder, Text name,
