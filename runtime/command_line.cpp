@@ -1,11 +1,9 @@
 #include "command_line.h"
 
-#include "files.h"
 #include "plain_text.h"
 #include "services.h"
 #include "started_program.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>

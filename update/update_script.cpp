@@ -153,8 +153,8 @@ UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder,
         rt::RemoveLeftover(folder.fd(), script);
         return UpdateRefusal::NoDownload;
     }
-    // The line names the script by path, as the program always has; it runs
-    // from the folder that was checked all the same.
+    // The line names the script by its path; the script and the interpreter
+    // are taken from the checked folder all the same.
     const int status = rt::RunCommandLine("\"" + InUpdateFolder(kScriptFileName) + "\"", true, 1, &folder);
     if (status == 0) return UpdateRefusal::None;
     // Still here: whatever the script left goes, so that the next update can begin.
