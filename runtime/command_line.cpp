@@ -4,6 +4,7 @@
 #include "services.h"
 #include "started_program.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
