@@ -2,13 +2,19 @@
 
 #include "plain_text.h"
 #include "services.h"
+#include "started_program.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -47,8 +53,6 @@ void Hide(QProcess& process)
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-QFileInfo Interpreter() { return QFileInfo(ToQString(CurrentServices().scriptInterpreter)); }
-
 int RunProcess(QProcess& process, bool wait)
 {
     Hide(process);
@@ -60,17 +64,63 @@ int RunProcess(QProcess& process, bool wait)
     return process.exitCode();
 }
 
-int RunScript(std::string_view script, bool wait)
+// An open file descriptor, closed with its owner.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The interpreter, opened as a place to run: through the folder when it lies
+// there (as it lies beside the program), by its path otherwise. -1 when it is
+// no regular file that may run.
+int OpenInterpreter(const FolderHandle& folder)
 {
+    const QFileInfo interpreter(ToQString(CurrentServices().scriptInterpreter));
+    if (interpreter.fileName().isEmpty()) return -1;
+    const bool beside = interpreter.absolutePath() == QFileInfo(ToQString(folder.path())).absoluteFilePath();
+    const int fd = beside ? ::openat(folder.fd(), QFile::encodeName(interpreter.fileName()).constData(),
+                                     O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                          : ::open(QFile::encodeName(interpreter.absoluteFilePath()).constData(), O_PATH | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+        return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+std::optional<pid_t> StartInterpreter(const FolderHandle& folder, std::vector<std::string> arguments, bool detached)
+{
+    const OpenFile interpreter(OpenInterpreter(folder));
+    if (interpreter.fd() < 0) return std::nullopt;
+    const std::string name = QFileInfo(ToQString(CurrentServices().scriptInterpreter)).fileName().toStdString();
+    return StartProgram({interpreter.fd(), folder.fd(), std::move(arguments), name, detached});
+}
+
+int RunScript(std::string_view script, bool wait, const FolderHandle* given)
+{
+    // The script is named to the interpreter within its folder, which is its
+    // working folder too.
     const QFileInfo scriptFile(ToQString(script));
-    if (!scriptFile.isFile()) return -1;
-    QProcess process;
-    process.setWorkingDirectory(scriptFile.absolutePath());
-    const QFileInfo interpreter = Interpreter();
-    if (!interpreter.isFile() || !interpreter.isExecutable()) return -1;
-    process.setProgram(interpreter.absoluteFilePath());
-    process.setArguments({scriptFile.absoluteFilePath()});
-    return RunProcess(process, wait);
+    const FolderHandle own =
+        given ? FolderHandle() : FolderHandle(QFileInfo(scriptFile.absolutePath()).canonicalFilePath().toStdString());
+    const FolderHandle& folder = given ? *given : own;
+    const std::string name = QFile::encodeName(scriptFile.fileName()).toStdString();
+    struct stat info {};
+    if (!folder || ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    const auto started = StartInterpreter(folder, {name}, !wait);
+    if (!started) return -1;
+    return wait ? WaitForProgram(*started) : 0;
 }
 
 }  // namespace
@@ -90,22 +140,11 @@ bool OpenAddress(std::string_view address)
     return RunProcess(process, false) == 0;
 }
 
-bool ScriptInterpreterReady()
+bool ScriptInterpreterReady(const FolderHandle& folder)
 {
-    const QFileInfo interpreter = Interpreter();
-    if (!interpreter.isFile() || !interpreter.isExecutable()) return false;
     // Called without a script, it says how to call it and ends with status 2.
-    QProcess process;
-    process.setProgram(interpreter.absoluteFilePath());
-    Hide(process);
-    process.start();
-    if (!process.waitForStarted(5000)) return false;
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 2;
+    const auto started = StartInterpreter(folder, {}, false);
+    return started && WaitForProgram(*started, std::chrono::seconds(5)) == 2;
 }
 
 namespace {
@@ -113,10 +152,10 @@ namespace {
 // Opens addresses ("cmd /c start ADDRESS") and runs ".bat" scripts; nothing else.
 class ProcessCommandRunner final : public CommandRunner {
 public:
-    int Run(std::string_view commandLine, bool wait) override;
+    int Run(std::string_view commandLine, bool wait, const FolderHandle* scriptFolder) override;
 };
 
-int ProcessCommandRunner::Run(std::string_view commandLine, bool wait)
+int ProcessCommandRunner::Run(std::string_view commandLine, bool wait, const FolderHandle* scriptFolder)
 {
     std::string_view rest = Trimmed(commandLine);
     std::string_view probe = rest;
@@ -128,7 +167,7 @@ int ProcessCommandRunner::Run(std::string_view commandLine, bool wait)
         return OpenAddress(Unquoted(afterStart)) ? 0 : -1;
     }
     const auto script = Unquoted(rest);
-    if (EndsWithNoCase(script, ".bat") || EndsWithNoCase(script, ".cmd")) return RunScript(script, wait);
+    if (EndsWithNoCase(script, ".bat") || EndsWithNoCase(script, ".cmd")) return RunScript(script, wait, scriptFolder);
     return -1;
 }
 
@@ -140,10 +179,10 @@ CommandRunner& SystemCommandRunner()
     return runner;
 }
 
-int RunCommandLine(std::string_view commandLine, bool wait, int windowMode)
+int RunCommandLine(std::string_view commandLine, bool wait, int windowMode, const FolderHandle* scriptFolder)
 {
     (void)windowMode;  // every command runs hidden
-    return CurrentServices().commandRunner->Run(commandLine, wait);
+    return CurrentServices().commandRunner->Run(commandLine, wait, scriptFolder);
 }
 
 }  // namespace rt

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <filesystem>
@@ -77,12 +76,6 @@ Text PathInFolder(const Text& folder, std::string_view name)
     return QDir(QString::fromStdString(folder))
         .filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
         .toStdString();
-}
-
-bool FolderTakesNewFiles(const Text& folder)
-{
-    QTemporaryFile probe(QDir(QString::fromStdString(folder)).filePath(QStringLiteral("vellumo-probe-XXXXXX")));
-    return probe.open();
 }
 
 }  // namespace rt

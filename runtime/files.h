@@ -36,7 +36,4 @@ Text FolderOf(const Text& path);
 // The file of that name in the folder.
 Text PathInFolder(const Text& folder, std::string_view name);
 
-// True when a new file can be made in the folder: one is made and removed.
-bool FolderTakesNewFiles(const Text& folder);
-
 }  // namespace rt

@@ -95,11 +95,11 @@ bool SectionsWhole(const RegularFile& file, const Header& h)
 
 }  // namespace
 
-bool MakeExecutableLike(const Text& path, const Text& model)
+bool MakeExecutableLike(int folder, const Text& name, const Text& model)
 {
     struct stat modelInfo {};
     if (::stat(model.c_str(), &modelInfo) != 0) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info {};
     const bool made = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
@@ -108,14 +108,24 @@ bool MakeExecutableLike(const Text& path, const Text& model)
     return made;
 }
 
-bool IsProgramLike(const Text& path, const Text& model)
+namespace {
+
+bool ProgramLike(const RegularFile& file, const Text& model)
 {
-    const RegularFile file(path);
     const auto h = NativeHeader(file);
     const auto m = NativeHeader(RegularFile(model));
     if (!h || !m || h->e_machine != m->e_machine) return false;
     if (h->e_type != ET_EXEC && h->e_type != ET_DYN) return false;
     return ProgramHeadersWhole(file, *h) && SectionsWhole(file, *h);
+}
+
+}  // namespace
+
+bool IsProgramLike(const Text& path, const Text& model) { return ProgramLike(RegularFile(path), model); }
+
+bool IsProgramLike(int folder, const Text& name, const Text& model)
+{
+    return ProgramLike(RegularFile(folder, name), model);
 }
 
 }  // namespace rt

@@ -13,13 +13,15 @@ namespace rt {
 // empty file, a web page, a cut-off build, a shared library or a program for
 // another machine is none.
 bool IsProgramLike(const Text& path, const Text& model);
+// The same for the file of that name in the open folder, never through a link.
+bool IsProgramLike(int folder, const Text& name, const Text& model);
 
-}  // namespace rt
+// Gives the file of that name in the open folder the model's permission bits,
+// never through a link; false when it cannot.
+bool MakeExecutableLike(int folder, const Text& name, const Text& model);
 
-namespace rt {
-
-// Gives the file the model's permission bits, never through a link; false
-// when it cannot.
-bool MakeExecutableLike(const Text& path, const Text& model);
+// The running program's own file as a model: the file it was started from,
+// wherever its path leads by now.
+inline constexpr char kRunningProgram[] = "/proc/self/exe";
 
 }  // namespace rt

@@ -8,10 +8,14 @@
 
 namespace rt {
 
-RegularFile::RegularFile(const Text& path)
+RegularFile::RegularFile(const Text& path) : RegularFile(AT_FDCWD, path, 0) {}
+
+RegularFile::RegularFile(int folder, const Text& name) : RegularFile(folder, name, O_NOFOLLOW) {}
+
+RegularFile::RegularFile(int folder, const Text& name, int flags)
 {
-    if (path.empty()) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (name.empty()) return;
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

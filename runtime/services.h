@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "dialog_requests.h"
+#include "folder_handle.h"
 #include "text.h"
 #include "transfer.h"
 
@@ -38,8 +39,8 @@ public:
 class CommandRunner {
 public:
     virtual ~CommandRunner() = default;
-    // See RunCommandLine.
-    virtual int Run(std::string_view commandLine, bool wait) = 0;
+    // See RunCommandLine; scriptFolder may be null.
+    virtual int Run(std::string_view commandLine, bool wait, const FolderHandle* scriptFolder) = 0;
 };
 
 class ProcessEnd {

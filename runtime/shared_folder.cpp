@@ -1,5 +1,8 @@
 #include "shared_folder.h"
 
+#include "folder_handle.h"
+
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,12 +53,22 @@ enum AclTag : std::uint16_t { kUser = 0x02, kGroup = 0x08, kMask = 0x10 };
 constexpr std::uint16_t kAclWrite = 0x02;
 constexpr std::uint32_t kAclVersion = 2;
 
+// The folder's access ACL. A folder opened only as a place (O_PATH) has its
+// attributes read through its entry in /proc.
+ssize_t ReadAcl(int folder, std::vector<unsigned char>& acl)
+{
+    const ssize_t size = ::fgetxattr(folder, "system.posix_acl_access", acl.data(), acl.size());
+    if (size >= 0 || errno != EBADF) return size;
+    const std::string entry = "/proc/self/fd/" + std::to_string(folder);
+    return ::getxattr(entry.c_str(), "system.posix_acl_access", acl.data(), acl.size());
+}
+
 // True when an ACL entry lets another user, or a group beyond this user's
 // own, write. True as well when the ACL cannot be read or understood.
-bool AclLetsOthersWrite(const char* path)
+bool AclLetsOthersWrite(int folder)
 {
     std::vector<unsigned char> acl(4096);
-    const ssize_t size = ::getxattr(path, "system.posix_acl_access", acl.data(), acl.size());
+    const ssize_t size = ReadAcl(folder, acl);
     if (size < 0) return errno != ENODATA && errno != ENOTSUP;  // none: the mode says all
     std::uint32_t version = 0;
     if (size < 4 || (size - 4) % 8 != 0) return true;
@@ -84,37 +98,55 @@ bool AclLetsOthersWrite(const char* path)
 }
 
 // Whether another user can change the folder's entries.
-bool OthersWrite(const char* path, const struct stat& info)
+bool OthersWrite(int folder, const struct stat& info)
 {
     if (info.st_mode & S_IWOTH) return true;
     if ((info.st_mode & S_IWGRP) && GroupOfOthers(info.st_gid)) return true;
-    return AclLetsOthersWrite(path);
+    return AclLetsOthersWrite(folder);
 }
 
+bool SameFolder(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
+
+bool OthersCanWriteFolder(const FolderHandle& folder)
+{
+    struct stat info {};
+    if (!folder || ::fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
+    if (!OwnerTrusted(info.st_uid) || OthersWrite(folder.fd(), info)) return true;
+    // Every folder above, reached from this one rather than by its path:
+    // none lets another user swap the one below it. Opened as places only,
+    // so that a folder above that this user may pass but not read still counts.
+    int below = folder.fd();
+    struct stat belowInfo = info;
+    for (;;) {
+        const int above = ::openat(below, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (below != folder.fd()) ::close(below);
+        if (above < 0) return true;
+        below = above;
+        struct stat aboveInfo {};
+        if (::fstat(above, &aboveInfo) != 0 || !OwnerTrusted(aboveInfo.st_uid)) break;
+        if (SameFolder(aboveInfo, belowInfo)) {  // the root: its ".." is itself
+            ::close(above);
+            return false;
+        }
+        // A sticky folder keeps others off the entries that are not theirs,
+        // and the one below is ours or root's.
+        if (OthersWrite(above, aboveInfo) && !(aboveInfo.st_mode & S_ISVTX)) break;
+        belowInfo = aboveInfo;
+    }
+    ::close(below);
+    return true;
+}
 
 bool OthersCanWriteFolder(const Text& folder)
 {
     // The real folder, links resolved: those are the folders the path goes through.
     char* resolved = ::realpath(folder.c_str(), nullptr);
     if (!resolved) return true;
-    std::string path = resolved;
+    const FolderHandle handle{Text(resolved)};
     std::free(resolved);
-
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
-    if (!OwnerTrusted(info.st_uid) || OthersWrite(path.c_str(), info)) return true;
-    // Every folder above: none lets another user swap the one below it.
-    while (path != "/") {
-        const auto slash = path.rfind('/');
-        path = slash == 0 ? "/" : path.substr(0, slash);
-        struct stat above {};
-        if (::stat(path.c_str(), &above) != 0 || !OwnerTrusted(above.st_uid)) return true;
-        // A sticky folder keeps others off the entries that are not theirs,
-        // and the one below is ours or root's.
-        if (OthersWrite(path.c_str(), above) && !(above.st_mode & S_ISVTX)) return true;
-    }
-    return false;
+    return OthersCanWriteFolder(handle);
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 // Whether other users can change what a folder holds.
 
+#include "folder_handle.h"
 #include "text.h"
 
 namespace rt {
@@ -12,7 +13,11 @@ namespace rt {
 // their mode (all, or a group beyond this user's own) nor by an ACL entry.
 // Above the folder, a folder writable by all with the sticky bit (as /tmp)
 // is allowed, since no one else can rename or remove what this user or root
-// owns there. True as well when a folder cannot be examined.
+// owns there. True as well when a folder cannot be examined. The folders
+// above are those reached from the open folder by "..", whatever its path
+// leads to by now.
+bool OthersCanWriteFolder(const FolderHandle& folder);
+// The same for the folder the path leads to, links resolved.
 bool OthersCanWriteFolder(const Text& folder);
 
 }  // namespace rt

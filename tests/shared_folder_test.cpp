@@ -122,3 +122,44 @@ TEST(SharedFolderTest, AnAclEntryThatLetsAnotherUserWriteShares)
 }
 
 }  // namespace
+
+namespace {
+
+// The open folder is judged, with the folders above it as they are reached
+// from it, whatever its path leads to once the folder has been moved away.
+TEST(SharedFolderTest, AnOpenFolderIsJudgedWhereverItHasBeenMoved)
+{
+    const struct {
+        const char* name;
+        mode_t aboveMode, movedToMode;  // the folder above, at the start and where it is moved
+        bool shared;
+    } cases[] = {
+        {"moved under a folder writable by all", 0755, 0777, true},
+        {"moved out from under a folder writable by all", 0777, 0755, false},
+        {"moved under a sticky folder, as /tmp", 0755, 01777, false},
+        {"moved within safe folders", 0755, 0755, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("first/app"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("second"));
+        const QByteArray first = QFile::encodeName(dir.filePath("first")), second = QFile::encodeName(dir.filePath("second"));
+        ASSERT_EQ(::chmod(first.constData(), c.aboveMode), 0);
+        ASSERT_EQ(::chmod(second.constData(), c.movedToMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("first/app")).constData(), 0755), 0);
+        const rt::FolderHandle folder(dir.filePath("first/app").toStdString());
+        ASSERT_TRUE(folder);
+        ASSERT_TRUE(QDir().rename(dir.filePath("first/app"), dir.filePath("second/app")));
+        // Its old path now leads to a folder that all may write.
+        ASSERT_TRUE(QDir(dir.path()).mkpath("first/app"));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("first/app")).constData(), 0777), 0);
+
+        EXPECT_EQ(rt::OthersCanWriteFolder(folder), c.shared);
+        EXPECT_TRUE(rt::OthersCanWriteFolder(folder.path()));
+    }
+    EXPECT_TRUE(rt::OthersCanWriteFolder(rt::FolderHandle()));
+}
+
+}  // namespace

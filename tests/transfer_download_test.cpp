@@ -183,9 +183,9 @@ TEST_F(TransferTest, TheAcceptorSeesTheWholeDownloadBeforeItTakesThePlace)
         }
         QByteArray seen;
         std::string seenName;
-        ASSERT_TRUE(rt::StartTransfer(transfer, settings, [&](const rt::Text& file) {
-            seen = ReadAll(QString::fromStdString(file));
-            seenName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+        ASSERT_TRUE(rt::StartTransfer(transfer, settings, [&](const rt::FileInFolder& file) {
+            seen = ReadAll(QString::fromStdString("/proc/self/fd/" + std::to_string(file.folder) + "/" + file.name));
+            seenName = file.name;
             return accepted;
         }));
         ASSERT_TRUE(log.WaitForEnd(10s));

@@ -27,6 +27,8 @@ bool GbkHoldsAsIs(std::string_view name)
 
 rt::Text UpdateFolder() { return CurrentUpdatePlaces().folder; }
 
+rt::FolderHandle OpenUpdateFolder() { return rt::FolderHandle(UpdateFolder()); }
+
 rt::Text InUpdateFolder(std::string_view fileName)
 {
     return rt::PathInFolder(UpdateFolder(), fileName);
@@ -92,13 +94,13 @@ bool IsWorkingFileName(std::string_view name)
     return name.starts_with(kDownloadFileName) || name == kScriptFileName;
 }
 
-UpdateRefusal RefusalBeforeDownload()
+UpdateRefusal RefusalBeforeDownload(const rt::FolderHandle& folder)
 {
-    if (rt::OthersCanWriteFolder(UpdateFolder())) return UpdateRefusal::SharedFolder;
+    if (rt::OthersCanWriteFolder(folder)) return UpdateRefusal::SharedFolder;
     const rt::Text name = ProgramName();
     if (!ScriptCanCarryName(name)) return UpdateRefusal::NameNotCarried;
     if (IsWorkingFileName(name)) return UpdateRefusal::WorkingFileName;
-    if (!rt::ScriptInterpreterReady()) return UpdateRefusal::NoInterpreter;
+    if (!rt::ScriptInterpreterReady(folder)) return UpdateRefusal::NoInterpreter;
     return UpdateRefusal::None;
 }
 
@@ -130,37 +132,45 @@ std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& ex
     return std::move(gbk->bytes);
 }
 
-UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName)
+UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder,
+                                      const std::function<rt::Text()>& executableName)
 {
     // Checked again: the folder may have changed during the download.
-    if (rt::OthersCanWriteFolder(UpdateFolder())) return UpdateRefusal::SharedFolder;
+    if (rt::OthersCanWriteFolder(folder)) return UpdateRefusal::SharedFolder;
     if (IsWorkingFileName(ProgramName())) return UpdateRefusal::WorkingFileName;
     const auto bytes = UpdateScriptBytes(executableName);
     if (!bytes) return UpdateRefusal::NameNotCarried;
-    const rt::Text script = InUpdateFolder(kScriptFileName);
-    switch (rt::WriteNewFile(script, *bytes)) {
+    const rt::Text script(kScriptFileName), download(kDownloadFileName);
+    switch (rt::WriteNewFile(folder.fd(), script, *bytes)) {
     case rt::NewFileWrite::Written: break;
     case rt::NewFileWrite::NameTaken: return UpdateRefusal::ScriptInTheWay;
     case rt::NewFileWrite::WriteFailed: return UpdateRefusal::ScriptNotWritten;
     }
     // Only a whole program takes the old one's place. No other script can
     // take the download while ours holds the name.
-    const rt::Text download = InUpdateFolder(kDownloadFileName);
-    if (!rt::IsProgramLike(download, rt::GetExecutablePath()) ||
-        !rt::MakeExecutableLike(download, rt::GetExecutablePath())) {
-        rt::RemoveLeftover(script);
+    if (!rt::IsProgramLike(folder.fd(), download, rt::kRunningProgram) ||
+        !rt::MakeExecutableLike(folder.fd(), download, rt::kRunningProgram)) {
+        rt::RemoveLeftover(folder.fd(), script);
         return UpdateRefusal::NoDownload;
     }
-    const int status = rt::RunCommandLine("\"" + script + "\"", true, 1);
+    // The line names the script by its path; the script and the interpreter
+    // are taken from the checked folder all the same.
+    const int status = rt::RunCommandLine("\"" + InUpdateFolder(kScriptFileName) + "\"", true, 1, &folder);
     if (status == 0) return UpdateRefusal::None;
     // Still here: whatever the script left goes, so that the next update can begin.
-    rt::RemoveLeftover(script);
-    rt::RemoveLeftover(download);
+    rt::RemoveLeftover(folder.fd(), script);
+    rt::RemoveLeftover(folder.fd(), download);
     return status < 0 ? UpdateRefusal::ScriptNotStarted : UpdateRefusal::ScriptFailed;
 }
 
-UpdateRefusal WriteUpdateScript()
+UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName)
 {
-    if (const auto refusal = WriteAndRunUpdateScript(&ProgramName); refusal != UpdateRefusal::None) return refusal;
+    return WriteAndRunUpdateScript(OpenUpdateFolder(), executableName);
+}
+
+UpdateRefusal WriteUpdateScript(const rt::FolderHandle& folder)
+{
+    if (const auto refusal = WriteAndRunUpdateScript(folder, &ProgramName); refusal != UpdateRefusal::None)
+        return refusal;
     rt::ExitProgram(0);
 }

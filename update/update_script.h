@@ -3,6 +3,7 @@
 // folder the download and the script go to, and what stops an update.
 
 #include "byte_set.h"
+#include "folder_handle.h"
 #include "text.h"
 
 #include <functional>
@@ -14,6 +15,9 @@
 rt::Text UpdateFolder();
 // The file of that name in UpdateFolder().
 rt::Text InUpdateFolder(std::string_view fileName);
+// UpdateFolder() opened: an update takes every step through it, so that the
+// folder it checked is the folder it writes to and runs from.
+rt::FolderHandle OpenUpdateFolder();
 
 // The program's name, as the update's places ask it.
 rt::Text ProgramName();
@@ -47,25 +51,28 @@ bool ScriptCanCarryName(std::string_view name);
 // script, and the download's partial files.
 bool IsWorkingFileName(std::string_view name);
 
-// What stops an update before anything is downloaded: the program's folder,
-// its name and the interpreter the script needs.
-UpdateRefusal RefusalBeforeDownload();
+// What stops an update before anything is downloaded: the program's open
+// folder, its name and the interpreter the script needs.
+UpdateRefusal RefusalBeforeDownload(const rt::FolderHandle& folder);
 
 // The script's seven lines joined by CR LF, without a line end after the
 // last, as GBK bytes; nothing when it cannot carry a name. The executable's
 // name is asked anew for each line that holds it.
 std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& executableName);
 
-// Writes the script for the name into UpdateFolder() as a new file of ours
-// and runs it hidden, waiting for it. While it exists no other script can be
-// written there, so one update at a time works in a folder. Refused, with
-// nothing run, when the folder is shared, a name cannot be carried, the
-// script cannot be made new, or the download is not (or no longer) a program
-// of this platform.
+// Writes the script for the name into the open update folder as a new file
+// of ours and runs it hidden there, waiting for it. While it exists no other
+// script can be written there, so one update at a time works in a folder.
+// Refused, with nothing run, when the folder is shared (checked again), a
+// name cannot be carried, the script cannot be made new, or the download is
+// not (or no longer) a program of this platform.
+UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder,
+                                      const std::function<rt::Text()>& executableName);
+// The same in OpenUpdateFolder().
 UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName);
 
 // WriteAndRunUpdateScript for the running program, which the script normally
 // ends while it waits; then ExitProgram(0). Returns only with a refusal.
 // A script that could not start or did not finish is removed (with the
 // download) when it is still there, and said as such.
-UpdateRefusal WriteUpdateScript();
+UpdateRefusal WriteUpdateScript(const rt::FolderHandle& folder);

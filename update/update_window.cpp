@@ -2,7 +2,6 @@
 
 #include "dialogs.h"
 #include "download_failure_message.h"
-#include "files.h"
 #include "float_env.h"
 #include "maker_addresses.h"
 #include "program.h"
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +35,19 @@ void TellRefusal(UpdateRefusal refusal)
 {
     SetCaptionIfOpen(kRefused);
     rt::ShowMessageBox(RefusalMessage(refusal), 0x10, "提示");
+}
+
+// The program's folder as this run's download opened and checked it; the
+// download, the script and the interpreter all go through it.
+rt::FolderHandle downloadFolder;
+
+// The folder the finished download went to: the one held since its start
+// while it still stands for the update folder, else the folder opened now.
+rt::FolderHandle TakeDownloadFolder()
+{
+    rt::FolderHandle held = std::exchange(downloadFolder, rt::FolderHandle());
+    if (held && held.path() == UpdateFolder()) return held;
+    return OpenUpdateFolder();
 }
 
 }  // namespace
@@ -73,15 +86,16 @@ void OnUpdateWindowCreated()
 {
     if (!transferSettings || !transferObject) return;
     if (downloadRunning && transferObject->handle) return;
-    const rt::Text folder = UpdateFolder();
-    if (!rt::FolderTakesNewFiles(folder)) {
+    rt::FolderHandle folder = OpenUpdateFolder();
+    if (!folder || !rt::FolderTakesNewFiles(folder)) {
         SetCaptionIfOpen(kFailed);
         rt::ShowMessageBox("无法更新：程序所在的文件夹不能写入，新版本无法保存到那里。\r\n"
                            "请把程序放到可以写入的文件夹后再试。",
                            0x10, "提示");
         return;
     }
-    if (const auto refusal = RefusalBeforeDownload(); refusal != UpdateRefusal::None) return TellRefusal(refusal);
+    if (const auto refusal = RefusalBeforeDownload(folder); refusal != UpdateRefusal::None)
+        return TellRefusal(refusal);
     transferSettings->sourceAddress = maker::UpdateDownloadAddress();
     transferSettings->localPath = InUpdateFolder(kDownloadFileName);
     transferSettings->notifyRoutine = &OnTransferNotify;
@@ -90,10 +104,11 @@ void OnUpdateWindowCreated()
     // finishing, and a new start would be refused until it has.
     rt::ReleaseTransfer(*transferObject);
     // Only a program that can run in this one's stead is let into place.
-    const auto isProgram = [model = rt::GetExecutablePath()](const rt::Text& file) {
-        return rt::IsProgramLike(file, model);
+    const auto isProgram = [](const rt::FileInFolder& file) {
+        return rt::IsProgramLike(file.folder, file.name, rt::kRunningProgram);
     };
-    if (rt::StartTransfer(*transferObject, *transferSettings, isProgram)) {
+    if (rt::StartTransferInto(*transferObject, *transferSettings, folder, isProgram)) {
+        downloadFolder = std::move(folder);
         downloadRunning = true;
         return;
     }
@@ -141,12 +156,13 @@ void OnDownloadFinished()
 {
     downloadRunning = false;
     rt::ShowMessageBox("下载完成", 0x40, "提示");
-    TellRefusal(WriteUpdateScript());
+    TellRefusal(WriteUpdateScript(TakeDownloadFolder()));
 }
 
 void OnDownloadFailed(std::int32_t error, std::int32_t detail)
 {
     downloadRunning = false;
+    downloadFolder = rt::FolderHandle();
     SetCaptionIfOpen(kFailed);
     rt::ShowMessageBox(FailureMessage(error, detail), 0x10, "提示");
 }

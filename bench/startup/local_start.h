@@ -10,7 +10,7 @@
 
 class NoCommands final : public rt::CommandRunner {
 public:
-    int Run(std::string_view, bool) override { return 0; }
+    int Run(std::string_view, bool, const rt::FolderHandle*) override { return 0; }
 };
 
 inline void KeepStartOnThisMachine()

@@ -1,14 +1,14 @@
 #include "partial_files.h"
 
-#include "path_text.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
+#include <dirent.h>
+#include <fcntl.h>
 #include <random>
 #include <string_view>
-#include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace rt::detail {
 
@@ -29,25 +29,31 @@ bool IsPartialName(const std::string& name, const std::string& targetName)
 
 }  // namespace
 
-void RemoveLeftoverPartials(const Text& target)
+void RemoveLeftoverPartials(int folder, const Text& targetName)
 {
-    const auto path = PathOf(target);
-    const auto targetName = TextOf(path.filename());
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(path.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (IsPartialName(TextOf(entry->path().filename()), targetName)) RemoveLeftover(TextOf(entry->path()));
+    // A listing of its own: the folder's descriptor stays where it is.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
     }
+    std::vector<Text> partials;
+    while (const dirent* entry = ::readdir(entries))
+        if (IsPartialName(entry->d_name, targetName)) partials.emplace_back(entry->d_name);
+    ::closedir(entries);
+    for (const Text& name : partials) RemoveLeftover(folder, name);
 }
 
-std::optional<PartialFile> CreatePartialFile(const Text& target)
+std::optional<PartialFile> CreatePartialFile(int folder, const Text& targetName)
 {
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%s%08x", kPartialMark, static_cast<unsigned>(random()));
-        PartialFile partial{target + suffix, {}};
-        partial.file = NewFile(partial.path);
+        PartialFile partial{targetName + suffix, {}};
+        partial.file = NewFile(folder, partial.name);
         if (partial.file) return partial;
     }
     return std::nullopt;

@@ -6,24 +6,36 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace rt {
 
 using detail::TransferJob;
 
-bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, TransferAcceptor accept)
-{
-    if (transfer.handle && transfer.handle->running.load()) return false;
-    if (settings.localPath.empty() || !IsPermittedTransferAddress(settings.sourceAddress)) return false;
-    std::error_code error;
-    const auto target = std::filesystem::absolute(PathOf(settings.localPath), error);
-    if (error || !target.has_filename()) return false;
+namespace {
 
+// The local path's folder, as an absolute path, and its file name.
+std::optional<std::pair<Text, Text>> FolderAndName(const Text& localPath)
+{
+    std::error_code error;
+    const auto target = std::filesystem::absolute(PathOf(localPath), error);
+    if (error || !target.has_filename()) return std::nullopt;
+    // The folder with its links resolved: it is opened once, never through a link.
+    const auto folder = std::filesystem::weakly_canonical(target.parent_path(), error);
+    if (error) return std::nullopt;
+    return std::pair{TextOf(folder), TextOf(target.filename())};
+}
+
+bool Start(FileTransfer& transfer, const TransferSettings& settings, FolderHandle folder, Text name,
+           TransferAcceptor accept)
+{
     ReleaseTransfer(transfer);  // a finished one: join its thread
     auto job = std::make_shared<TransferJob>();
     job->address = settings.sourceAddress;
-    job->target = TextOf(target);
+    job->folder = std::move(folder);
+    job->targetName = std::move(name);
     job->connectTimeoutMs = settings.timeoutA;
     job->bufferSize = std::max<long>(0, settings.sizeA);
     job->policy = CurrentServices().transfers;
@@ -35,6 +47,32 @@ bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, Tra
     });
     transfer.handle = std::move(job);
     return true;
+}
+
+bool MayStart(const FileTransfer& transfer, const TransferSettings& settings)
+{
+    if (transfer.handle && transfer.handle->running.load()) return false;
+    return !settings.localPath.empty() && IsPermittedTransferAddress(settings.sourceAddress);
+}
+
+}  // namespace
+
+bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, TransferAcceptor accept)
+{
+    if (!MayStart(transfer, settings)) return false;
+    auto target = FolderAndName(settings.localPath);
+    if (!target) return false;
+    // A folder that cannot be opened fails the transfer as a local file would.
+    return Start(transfer, settings, FolderHandle(target->first), std::move(target->second), std::move(accept));
+}
+
+bool StartTransferInto(FileTransfer& transfer, const TransferSettings& settings, const FolderHandle& folder,
+                       TransferAcceptor accept)
+{
+    if (!MayStart(transfer, settings)) return false;
+    auto target = FolderAndName(settings.localPath);
+    if (!target) return false;
+    return Start(transfer, settings, folder.Duplicate(), std::move(target->second), std::move(accept));
 }
 
 std::int64_t BytesTransferred(const FileTransfer& transfer)

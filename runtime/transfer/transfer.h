@@ -2,6 +2,7 @@
 // File transfers over HTTPS in the background: a settings record with the
 // defaults the update relies on, a transfer object, and the notifications.
 
+#include "folder_handle.h"
 #include "text.h"
 
 #include <chrono>
@@ -92,8 +93,9 @@ struct TransferPolicy {
 };
 
 // Asked, on the transfer's thread, whether a complete download may take the
-// place of the local path; it gets the downloaded file under its own name.
-using TransferAcceptor = std::function<bool(const Text& downloadedFile)>;
+// place of the local path; it gets the downloaded file under its own name in
+// the target's open folder.
+using TransferAcceptor = std::function<bool(const FileInFolder& downloadedFile)>;
 
 namespace detail {
 struct TransferJob;
@@ -116,7 +118,13 @@ bool IsPermittedTransferAddress(std::string_view address);
 // removed. Such files that ended runs left behind are removed first. False,
 // with no notification, when the address is not permitted, the local path is
 // empty, or this object still has a transfer running.
+// The target's folder is opened once, as the transfer starts; every later
+// step goes through it.
 bool StartTransfer(FileTransfer& transfer, const TransferSettings& settings, TransferAcceptor accept = {});
+// The same into the open folder, which stands for settings.localPath's: the
+// download takes the local path's file name there, wherever the path leads.
+bool StartTransferInto(FileTransfer& transfer, const TransferSettings& settings, const FolderHandle& folder,
+                       TransferAcceptor accept = {});
 
 // Body bytes received so far by the object's current or last transfer.
 std::int64_t BytesTransferred(const FileTransfer& transfer);

@@ -2,6 +2,7 @@
 // One transfer's state, shared by the thread that starts and releases it and
 // the worker that runs it.
 
+#include "folder_handle.h"
 #include "new_file.h"
 #include "transfer.h"
 
@@ -15,8 +16,10 @@ namespace rt::detail {
 
 struct TransferJob {
     Text address;
-    Text target;
-    Text partial;
+    // The target and its partial file, by name in the target's folder.
+    FolderHandle folder;
+    Text targetName;
+    Text partialName;
     NewFile file;
     long connectTimeoutMs = 0;
     long bufferSize = 0;

@@ -1,13 +1,11 @@
 #include "body_checks.h"
 #include "curl_support.h"
 #include "partial_files.h"
-#include "path_text.h"
 #include "transfer_job.h"
 
 #include <cstddef>
-#include <filesystem>
 #include <limits>
-#include <system_error>
+#include <unistd.h>
 
 namespace rt::detail {
 
@@ -63,8 +61,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 void RemovePartial(TransferJob& job)
 {
     job.file.Close();
-    std::error_code ignored;
-    std::filesystem::remove(PathOf(job.partial), ignored);
+    if (!job.partialName.empty()) ::unlinkat(job.folder.fd(), job.partialName.c_str(), 0);
 }
 
 void Fail(TransferJob& job, TransferError error, long detail)
@@ -92,10 +89,10 @@ void SetOptions(TransferJob& job, CURL* curl)
 
 void RunTransfer(TransferJob& job)
 {
-    RemoveLeftoverPartials(job.target);
-    auto partial = CreatePartialFile(job.target);
+    RemoveLeftoverPartials(job.folder.fd(), job.targetName);
+    auto partial = CreatePartialFile(job.folder.fd(), job.targetName);
     if (!partial) return Notify(job, TransferFailed, TransferLocalFile, 0);
-    job.partial = std::move(partial->path);
+    job.partialName = std::move(partial->name);
     job.file = std::move(partial->file);
     auto handle = NewCurlHandle();
     job.curl = handle.get();
@@ -115,9 +112,10 @@ void RunTransfer(TransferJob& job)
     if (status != 200) return Fail(job, TransferHttpStatus, status);
     if (!BodyIsWhole(job.curl, job.bytes.load())) return Fail(job, TransferIncomplete, 0);
     if (!job.file.Flush()) return Fail(job, TransferLocalFile, 0);
-    if (job.accept && !job.accept(job.partial)) return Fail(job, TransferNotAccepted, 0);
+    if (job.accept && !job.accept(FileInFolder{job.folder.fd(), job.partialName}))
+        return Fail(job, TransferNotAccepted, 0);
     // Renamed while still held, so no other run takes it for a leftover.
-    if (!job.file.MoveOver(job.target)) return Fail(job, TransferLocalFile, 0);
+    if (!job.file.MoveOver(job.targetName)) return Fail(job, TransferLocalFile, 0);
     job.file.Close();
 
     const std::int64_t received = job.bytes.load();

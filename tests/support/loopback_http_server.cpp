@@ -251,7 +251,14 @@ void LoopbackHttpServer::Serve(int client)
         std::string_view body = route.body;
         const bool cut = route.reply == Reply::CutHalfway;
         if (cut) body = body.substr(0, body.size() / 2);
-        bool sent = sendInPieces(body, route.chunkedEncoding);
+        bool sent;
+        if (route.halfway && !cut && !endless) {
+            sent = sendInPieces(body.substr(0, body.size() / 2), route.chunkedEncoding);
+            if (sent) route.halfway();
+            sent = sent && sendInPieces(body.substr(body.size() / 2), route.chunkedEncoding);
+        } else {
+            sent = sendInPieces(body, route.chunkedEncoding);
+        }
         while (sent && endless && !body.empty()) sent = sendInPieces(body, route.chunkedEncoding);
         if (sent && route.chunkedEncoding && !cut) Send(client, "0\r\n\r\n");
         break;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,6 +44,8 @@ public:
         // Chunked transfer coding instead of Content-Length; each piece is a
         // chunk, and a body cut halfway lacks the closing chunk.
         bool chunkedEncoding = false;
+        // Called on the server's thread once half of a whole body has gone out.
+        std::function<void()> halfway;
     };
 
     explicit LoopbackHttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60),

@@ -60,10 +60,12 @@ public:
 class CommandRunnerDouble final : public rt::CommandRunner {
 public:
     Answer<std::function<int(std::string_view, bool)>> answer;
-    int Run(std::string_view commandLine, bool wait) override
+    Answer<std::function<void(std::string_view)>> before;
+    int Run(std::string_view commandLine, bool wait, const rt::FolderHandle* scriptFolder) override
     {
+        if (const auto hook = before.Get()) hook(commandLine);
         const auto runner = answer.Get();
-        return runner ? runner(commandLine, wait) : rt::SystemCommandRunner().Run(commandLine, wait);
+        return runner ? runner(commandLine, wait) : rt::SystemCommandRunner().Run(commandLine, wait, scriptFolder);
     }
 };
 
@@ -124,6 +126,7 @@ void ResetServiceDoubles()
     fileDialogsDouble.answer.Set({});
     messageBoxesDouble.answer.Set({});
     commandRunnerDouble.answer.Set({});
+    commandRunnerDouble.before.Set({});
     processEndDouble.answer.Set({});
     InstallServiceDoubles();
 }
@@ -143,6 +146,11 @@ void AnswerMessageBoxes(std::function<int(const rt::MessageBoxRequest&)> answer)
 void RunCommandsWith(std::function<int(std::string_view, bool)> runner)
 {
     commandRunnerDouble.answer.Set(std::move(runner));
+}
+
+void BeforeCommandsRun(std::function<void(std::string_view)> hook)
+{
+    commandRunnerDouble.before.Set(std::move(hook));
 }
 
 void EndProcessWith(std::function<void(int)> end) { processEndDouble.answer.Set(std::move(end)); }

@@ -29,6 +29,8 @@ void AnswerFileDialogs(std::function<std::optional<rt::Text>(const rt::FileDialo
 void AnswerMessageBoxes(std::function<int(const rt::MessageBoxRequest&)> answer);
 // Sees the command lines instead of running them.
 void RunCommandsWith(std::function<int(std::string_view commandLine, bool wait)> runner);
+// Called with each command line just before it runs (or is seen).
+void BeforeCommandsRun(std::function<void(std::string_view commandLine)> hook);
 // Must not return (throw) to keep the process.
 void EndProcessWith(std::function<void(int code)> end);
 
