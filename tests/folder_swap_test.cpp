@@ -236,6 +236,6 @@ TEST_P(FolderSwapTest, TheUpdateEndsInTheCheckedFolderAndNeverRunsOrWritesTheSwa
 }
 
 INSTANTIATE_TEST_SUITE_P(Update, FolderSwapTest, ::testing::ValuesIn(kSwapCases),
-                         [](const ::testing::TestParamInfo<SwapCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<SwapCase>& param) { return param.param.label; });
 
 }  // namespace

@@ -45,7 +45,7 @@ public:
         // chunk, and a body cut halfway lacks the closing chunk.
         bool chunkedEncoding = false;
         // Called on the server's thread once half of a whole body has gone out.
-        std::function<void()> halfway;
+        std::function<void()> halfway = {};
     };
 
     explicit LoopbackHttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60),
