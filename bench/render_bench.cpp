@@ -61,6 +61,7 @@ std::vector<Photo>& Photos()
 // The first template of each layout that draws and presents a certificate.
 std::vector<LayoutSample> DrawingLayoutSamples()
 {
+    // clang-format off
     const std::pair<const TemplateLayout*, const char*> layouts[] = {
         {&MiscellanyCardLayout, "Miscellany"}, {&GirlCardLayout, "Girl"},
         {&CommonCardLayout, "Common"},         {&GraduationCardLayout, "Graduation"},
@@ -68,6 +69,7 @@ std::vector<LayoutSample> DrawingLayoutSamples()
         {&GreenMemberCardLayout, "GreenMember"}, {&MartialSectCardLayout, "MartialSect"},
         {&DegreeCardLayout, "Degree"},         {&ZodiacCardLayout, "Zodiac"},
     };
+    // clang-format on
     std::vector<LayoutSample> samples;
     for (const auto& [layout, name] : layouts) {
         for (const CertificateTemplate& t : CertificateTemplates()) {

@@ -49,7 +49,8 @@ CanvasWidget* CanvasOf(UnitRef canvas) { return detail::WidgetAs<CanvasWidget>(c
 
 bool IsSongName(const std::string& name) { return name == "宋体" || name == "SimSun" || name.empty(); }
 
-int PixelSize(const detail::CanvasState& s) { return std::max(1, (s.fontSize * 96 + 36) / 72); }  // points at 96 DPI, rounded
+// Points at 96 DPI, rounded.
+int PixelSize(const detail::CanvasState& s) { return std::max(1, (s.fontSize * 96 + 36) / 72); }
 
 // The canvas font: "宋体" is drawn in an installed Song-style face.
 QFont CanvasFont(const detail::CanvasState& s)

@@ -185,6 +185,7 @@ std::vector<Expected> ExpectedPictures()
     std::vector<Expected> all;
     for (const CertificateTemplate& t : CertificateTemplates())
         all.push_back({std::string(t.background), KindOf(t.format), t.width, t.height});
+    // clang-format off
     const Expected others[] = {
         {"default_photo.jpg", Kind::BaselineJpeg, 72, 84},
         {"window/background.jpg", Kind::BaselineJpeg, 800, 600},
@@ -198,6 +199,7 @@ std::vector<Expected> ExpectedPictures()
         {"window/close_over.bmp", Kind::Bmp24, 42, 17},
         {"window/update_emblem.bmp", Kind::Bmp24, 20, 20},
     };
+    // clang-format on
     all.insert(all.end(), std::begin(others), std::end(others));
     return all;
 }

@@ -69,6 +69,7 @@ struct StretchCase {
 
 TEST_F(CanvasTest, StretchedPictureFillsExactlyItsBox)
 {
+    // clang-format off
     const StretchCase cases[] = {
         {"JPG", 30, 50, {388, 36, 72, 84}},    // smaller, other proportions
         {"JPG", 400, 120, {396, 29, 73, 85}},  // larger: decoded scaled down
@@ -78,6 +79,7 @@ TEST_F(CanvasTest, StretchedPictureFillsExactlyItsBox)
         {"BMP", 72, 84, {39, 142, 72, 84}},    // its own size
         {"GIF", 200, 90, {284, 36, 72, 84}},
         {"GIF", 5, 300, {0, 0, 20, 330}},      // at the canvas's corner, full height
+    // clang-format on
     };
     const std::uint32_t colour = 0x2080c0;
     for (const StretchCase& c : cases) {

@@ -22,6 +22,7 @@ struct CategoryNames {
 };
 
 // Typed from the catalogue's table, in list order.
+// clang-format off
 const CategoryNames kExpected[] = {
     {"综合证件", {"忽悠证", "灌水证", "潜水证", "糨糊证", "世界首富证", "好市民证"}},
     {"女生证件", {"超级美眉证", "良家妇女证", "淑女证", "劲舞团女生身份卡", "处女证", "乖乖女证"}},
@@ -37,6 +38,7 @@ const CategoryNames kExpected[] = {
     {"十二生肖证件1", {"子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇"}},
     {"十二生肖证件2", {"戊马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪"}},
 };
+// clang-format on
 
 std::vector<std::string> Items(rt::UnitRef list)
 {

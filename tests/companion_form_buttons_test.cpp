@@ -43,6 +43,7 @@ TEST_P(CompanionFormsTest, EveryConfirmAndClearShowsAFreshDrawingOfTheFormsConte
     };
     // Longer texts replaced by shorter ones, photos chosen before and after a
     // 清空, presses twice in a row.
+    // clang-format off
     const Step steps[] = {
         {Act::Type, 0, "李小龙"}, {Act::Confirm},
         {Act::Type, 1, "第二回合"}, {Act::Photo, 0}, {Act::Confirm},
@@ -51,6 +52,7 @@ TEST_P(CompanionFormsTest, EveryConfirmAndClearShowsAFreshDrawingOfTheFormsConte
         {Act::Type, 2, "新"}, {Act::Photo, 1}, {Act::Confirm},
         {Act::Clear}, {Act::Clear},
     };
+    // clang-format on
     const std::string photoFiles[] = {WritePicture("man.bmp", 40, 30, 0x2080c0), WritePicture("woman.bmp", 9, 90, 0xc06020)};
     PickCompanionTemplate();
     ASSERT_TRUE(Form());

@@ -91,6 +91,7 @@ TEST(ScriptParseTest, CommandsOfTheUpdateScript)
 
 TEST(ScriptParseTest, OnlyPlainFileNamesOfTheCurrentDirectory)
 {
+    // clang-format off
     const struct {
         const char* name;
         bool plain;
@@ -100,6 +101,7 @@ TEST(ScriptParseTest, OnlyPlainFileNamesOfTheCurrentDirectory)
         {"../x", false},       {"x/y", false},        {"/x", false},      {"x\\y", false},
         {"C:x", false},        {" x", false},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vcmd::IsPlainFileName(c.name), c.plain) << c.name;
 }
 

@@ -66,6 +66,7 @@ std::vector<std::pair<int, int>> ZodiacTemplates()
 const std::vector<LayoutCase>& Layouts()
 {
     static const std::vector<LayoutCase> layouts = {
+        // clang-format off
         {"Miscellany", Range(0, {0, 1, 2, 3, 4, 5}), {388, 36, 72, 84}, 388, 36, 460, 120, "10254",
          {{F::Name, 310, 49}, {F::Name, 338, 137}, {F::Sex, 310, 68}, {F::Age, 310, 86}, {F::Number, 395, 260},
           {F::Year, 360, 247}, {F::Month, 395, 247}, {F::Day, 430, 247}}},
@@ -95,6 +96,7 @@ const std::vector<LayoutCase>& Layouts()
         {"Zodiac", ZodiacTemplates(), {396, 29, 73, 85}, 396, 29, 470, 114, "10254",
          {{F::Name, 330, 37}, {F::Name, 335, 126}, {F::Sex, 330, 68}, {F::Age, 330, 95}, {F::Number, 360, 288},
           {F::Year, 350, 265}, {F::Month, 385, 265}, {F::Day, 420, 265}}},
+        // clang-format on
     };
     return layouts;
 }

@@ -142,6 +142,7 @@ TEST_F(MainWindowTest, TextsShowInTheColoursOfTheWindowTables)
 
 TEST_F(MainWindowTest, CaptionsStandLevelWithTheTextOfTheirBoxes)
 {
+    // clang-format off
     const struct {
         std::string_view caption;
         std::string_view box;
@@ -153,6 +154,7 @@ TEST_F(MainWindowTest, CaptionsStandLevelWithTheTextOfTheirBoxes)
         {"标签4", kTemplateList, "模板"},
         {"标签5", kCategoryList, "模板类型"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption));
         const rt::UnitRef box = U(c.box);
@@ -188,10 +190,12 @@ TEST_F(MainWindowTest, WindowIsFittedAroundTheCanvasFrame)
 
 const rt::WindowDef& FrameTestWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"FrameTestWindow", {
         {.name = "FrameTestWindow", .kind = rt::UnitKind::Window, .width = 300, .height = 200, .looks = {.noBorder = true}},
         {.name = "frame", .kind = rt::UnitKind::ShapeBox, .parent = "FrameTestWindow", .left = 0, .top = 0, .width = 10, .height = 10},
     }};
+    // clang-format on
     return def;
 }
 

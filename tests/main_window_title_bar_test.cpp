@@ -64,10 +64,12 @@ void OnTestUpdateWindowCreated()
 
 const rt::WindowDef& StandInUpdateWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"UpdateWindow", {
         {.name = "UpdateWindow", .kind = rt::UnitKind::Window, .width = 341, .height = 57,
          .looks = {.noBorder = true}, .events = {{rt::Event::WindowCreated, &OnTestUpdateWindowCreated}}},
     }};
+    // clang-format on
     return def;
 }
 

@@ -223,6 +223,7 @@ struct AverageCase {
 std::vector<AverageCase> AverageCases()
 {
     return {
+        // clang-format off
         // Stripes that sampling rows would shrink to bands.
         {"a BMP of 1200 x 900 in stripes of period 4",
          [] { return StripedBmp(1200, 900, [](int y) { return y % 4 == 0; }); },
@@ -271,6 +272,7 @@ std::vector<AverageCase> AverageCases()
         {"an arithmetic-coded baseline JPEG of 12 MP, 4:2:0",
          [] { return PhotoJpeg(4000, 3000, {.arithmetic = true, .lumaAcross = 2, .lumaDown = 2}); },
          [](const ByteSet& file) { return DecodedByQt(file); }, 2},
+        // clang-format on
     };
 }
 

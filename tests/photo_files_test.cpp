@@ -225,6 +225,7 @@ ByteSet Striped(const std::function<std::uint32_t(int x, int y)>& white)
 std::vector<PhotoFile> PhotoFiles()
 {
     return {
+        // clang-format off
         // Orientation.
         {"a JPEG without orientation", Bytes([] { return Jpeg(Quarters(60, 80)); }), {60, 80}, 24, kUprightJpeg},
         {"a JPEG stored upside down (orientation 3)", Bytes([] { return TurnedJpeg(3, 60, 80); }), {60, 80}, 24,
@@ -325,6 +326,7 @@ std::vector<PhotoFile> PhotoFiles()
          {Expected::Spots, {{.5, .5, kRed}, {.03, .03, kRed}, {.97, .97, kRed}}, 0}},
         {"a progressive JPEG of 2000 x 2000 with 300 more scans",
          Bytes([] { return WithRepeatedScans(2000, 2000, 300); }), {72, 84}, 24, kNothing},
+        // clang-format on
     };
 }
 

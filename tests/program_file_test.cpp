@@ -77,6 +77,7 @@ TEST(ProgramFileTest, OnlyAWholeProgramOfThisPlatformPasses)
     ASSERT_TRUE(library.startsWith("\x7f" "ELF")) << "libz is loaded by the toolkit";
     const QByteArray missingLoader = WithMissingLoader(self);
     ASSERT_FALSE(missingLoader.isEmpty());
+    // clang-format off
     const struct {
         const char* name;
         QByteArray bytes;
@@ -102,6 +103,7 @@ TEST(ProgramFileTest, OnlyAWholeProgramOfThisPlatformPasses)
         {"program headers past the end", Patched(self, offsetof(ElfW(Ehdr), e_phoff), ElfW(Off)(self.size() - 8)), false},
         {"section headers past the end", Patched(self, offsetof(ElfW(Ehdr), e_shoff), ElfW(Off)(self.size() - 8)), false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath("candidate");

@@ -68,6 +68,7 @@ rt::ByteSet Encoded(const QImage& image, const char* format)
 // A GIF whose screen and image claim 60000 x 60000 pixels, with a few bytes of data.
 rt::ByteSet HugeGif()
 {
+    // clang-format off
     const std::uint8_t bytes[] = {
         'G', 'I', 'F', '8', '9', 'a', 0x60, 0xEA, 0x60, 0xEA, 0x80, 0, 0,  // screen 60000 x 60000, 2 colours
         0xff, 0, 0, 0, 0, 0xff,                                          // colour table
@@ -75,6 +76,7 @@ rt::ByteSet HugeGif()
         2, 2, 0x44, 0x01, 0,                                             // a little LZW data
         0x3B,
     };
+    // clang-format on
     return rt::ByteSet(std::begin(bytes), std::end(bytes));
 }
 

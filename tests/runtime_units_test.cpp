@@ -37,6 +37,7 @@ const rt::WindowDef& TestWindow()
 {
     using rt::Event;
     using rt::UnitKind;
+    // clang-format off
     static const rt::WindowDef def{"UnitsTestWindow", {
         {.name = "UnitsTestWindow", .kind = UnitKind::Window, .width = 300, .height = 200,
          .events = {{Event::WindowCreated, &OnCreated}}},
@@ -59,6 +60,7 @@ const rt::WindowDef& TestWindow()
         {.name = "panel", .kind = UnitKind::ShapeBox, .parent = "UnitsTestWindow", .left = 120, .top = 60,
          .width = 100, .height = 100, .looks = {.outlineColor = 0x80a080}},
     }};
+    // clang-format on
     return def;
 }
 

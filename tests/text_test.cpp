@@ -30,6 +30,7 @@ struct SplitCase {
 
 TEST(SplitText, SplitsAtEverySeparator)
 {
+    // clang-format off
     const SplitCase cases[] = {
         {"", {""}},
         {"1.0.1", {"1.0.1"}},
@@ -38,6 +39,7 @@ TEST(SplitText, SplitsAtEverySeparator)
         {"|", {"", ""}},
         {"a||b", {"a", "", "b"}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(rt::SplitText(c.in, "|"), c.parts) << '"' << c.in << '"';
 }
 
@@ -55,6 +57,7 @@ TEST(Gbk, ProgramTextsRoundTrip)
 
 TEST(Gbk, EachRefusedSequenceBecomesOneQuestionMarkAndWhatFollowsIsKept)
 {
+    // clang-format off
     const struct {
         const char* what;
         std::string in;
@@ -71,6 +74,7 @@ TEST(Gbk, EachRefusedSequenceBecomesOneQuestionMarkAndWhatFollowsIsKept)
         {"a character GBK lacks", "\xF0\x9F\x98\x80" "x", "?x", 1},
         {"an overlong form", "\xC0\xAF" "z", "??z", 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto gbk = rt::ToGbk(c.in);

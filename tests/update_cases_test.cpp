@@ -102,6 +102,7 @@ struct UpdateCase {
 };
 
 using enum Outcome;
+// clang-format off
 const UpdateCase kUpdateCases[] = {
     {"EmptyAnswer", Served::Empty, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
     {"WebPage", Served::WebPage, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
@@ -148,6 +149,7 @@ const UpdateCase kUpdateCases[] = {
     {"InterpreterGoneBeforeTheScript", Served::TheBuild, Planted::InterpreterGoneBeforeTheScript, kProgramName, false,
      Kept, "下载完成.*更新脚本 5update.bat 无法运行", {}},
 };
+// clang-format on
 
 LoopbackHttpServer::Route RouteFor(Served served)
 {

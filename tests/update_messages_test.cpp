@@ -152,6 +152,7 @@ TEST(UpdateCompletionTest, AScriptThatCannotBeWrittenWholeIsToldAsAFullDisk)
 
 TEST(ProgressPositionTest, RatioScaledTruncatedAndHeldWithinTheBar)
 {
+    // clang-format off
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double bytes, total;
@@ -162,6 +163,7 @@ TEST(ProgressPositionTest, RatioScaledTruncatedAndHeldWithinTheBar)
         {5000, 1000, 100, 100}, {10, -0.0, 100, 0},   {10, inf, 100, 0},      {3e9, 4e9, 100, 75},
         {1000, 1000, 250, 250}, {std::nan(""), 1000, 100, 0},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(ProgressPosition(c.bytes, c.total, c.maximum), c.position) << c.bytes << " of " << c.total;
 }

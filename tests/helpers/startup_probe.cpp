@@ -35,11 +35,13 @@ QString TextOf(QAbstractButton* button) { return button ? button->text() : QStri
 
 const rt::WindowDef& ProbeWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"ProbeWindow", {
         {.name = "ProbeWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100},
         {.name = "dialog", .kind = rt::UnitKind::CommonDialog, .parent = "ProbeWindow",
          .filter = "图片文件(*.bmp)|*.bmp"},
     }};
+    // clang-format on
     return def;
 }
 
