@@ -24,10 +24,7 @@ std::vector<LayoutStep> Framed(PhotoBox box, FrameRect frame, std::initializer_l
     return steps;
 }
 
-std::vector<LayoutStep> Companion(std::string_view form)
-{
-    return {Background(), TextStyle(), OpenForm(form)};
-}
+std::vector<LayoutStep> Companion(std::string_view form) { return {Background(), TextStyle(), OpenForm(form)}; }
 
 }  // namespace
 
