@@ -2,12 +2,12 @@
 
 #include "canvas_globals.h"
 #include "certificate_scene.h"
+#include "combo_box_items.h"
 #include "template_catalogue.h"
 #include "template_list.h"
 #include "text.h"
-#include "user_actions.h"
-#include "combo_box_items.h"
 #include "unit_properties.h"
+#include "user_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,8 @@ TEST_F(CatalogueTest, NamesThatAreEasyToGetWrong)
     rt::PickItem(categories, 0);
     OnCategorySelected();
     EXPECT_EQ(rt::GetItemText(templates, 3), "\xE7\xB3\xA8\xE7\xB3\x8A\xE8\xAF\x81");  // 糨糊证
-    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 3)).value().bytes, (rt::ByteSet{0xF4, 0xDD, 0xBA, 0xFD, 0xD6, 0xA4}));
+    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 3)).value().bytes,
+              (rt::ByteSet{0xF4, 0xDD, 0xBA, 0xFD, 0xD6, 0xA4}));
 
     rt::PickItem(categories, 12);
     OnCategorySelected();

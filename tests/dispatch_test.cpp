@@ -68,8 +68,8 @@ TEST_F(DispatchTest, SpecialTemplatesAndOwnBoxCategoriesReachTheirLayouts)
         scene.Choose(r.category, r.index);
         const QImage image = scene.Render();
         const QRect photo = pixels::BoundsOfColor(image, kPhotoColour);
-        EXPECT_TRUE(r.box.contains(photo)) << "photo at " << photo.x() << ',' << photo.y() << ' ' << photo.width()
-                                           << 'x' << photo.height();
+        EXPECT_TRUE(r.box.contains(photo))
+            << "photo at " << photo.x() << ',' << photo.y() << ' ' << photo.width() << 'x' << photo.height();
         int covered = 0;
         for (int y = r.box.top(); y <= r.box.bottom(); ++y)
             for (int x = r.box.left(); x <= r.box.right(); ++x) covered += pixels::Rgb(image, x, y) == kPhotoColour;

@@ -12,9 +12,9 @@
 #include "program.h"
 #include "service_doubles.h"
 #include "template_catalogue.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -141,8 +141,8 @@ TEST_F(MainWindowTest, TheTitleBarAndTheTitleDragTheWindowAndTheHintDoesNot)
         QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(w, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(w, &release);
         QApplication::processEvents();
         EXPECT_EQ(Window()->pos() - start, c.moved);

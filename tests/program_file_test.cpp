@@ -72,9 +72,12 @@ TEST(ProgramFileTest, OnlyAWholeProgramOfThisPlatformPasses)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray self = Read(QCoreApplication::applicationFilePath());
-    ASSERT_TRUE(self.startsWith("\x7f" "ELF"));
+    ASSERT_TRUE(self.startsWith("\x7f"
+                                "ELF"));
     const QByteArray library = Read(LoadedLibrary("libz.so"));
-    ASSERT_TRUE(library.startsWith("\x7f" "ELF")) << "libz is loaded by the toolkit";
+    ASSERT_TRUE(library.startsWith("\x7f"
+                                   "ELF"))
+        << "libz is loaded by the toolkit";
     const QByteArray missingLoader = WithMissingLoader(self);
     ASSERT_FALSE(missingLoader.isEmpty());
     // clang-format off

@@ -133,8 +133,8 @@ protected:
 };
 
 enum class Shown {
-    Nothing,   // the background's placeholder stays in the box
-    Red,       // the file's red picture fills the box
+    Nothing,  // the background's placeholder stays in the box
+    Red,      // the file's red picture fills the box
 };
 
 struct PhotoCase {
@@ -147,11 +147,13 @@ struct PhotoCase {
 
 TEST_F(RobustnessTest, NoPhotoPathStopsTheRenderAndAFileThatCannotBeDrawnShowsNothingOfItself)
 {
-    const rt::ByteSet redJpeg = Encoded([] {
-        QImage i(400, 300, QImage::Format_RGB32);
-        i.fill(QColor(0xff, 0, 0));
-        return i;
-    }(), "JPG");
+    const rt::ByteSet redJpeg = Encoded(
+        [] {
+            QImage i(400, 300, QImage::Format_RGB32);
+            i.fill(QColor(0xff, 0, 0));
+            return i;
+        }(),
+        "JPG");
     const rt::ByteSet redPng = pixels::SolidPicture(72, 84, kRed, "PNG");
     const rt::ByteSet redBmp = pixels::SolidPicture(144, 168, kRed, "BMP");
 
@@ -166,7 +168,8 @@ TEST_F(RobustnessTest, NoPhotoPathStopsTheRenderAndAFileThatCannotBeDrawnShowsNo
          Shown::Nothing},
         {"a text file",
          [](const QDir& d) {
-             WriteFile(d.filePath("notes.jpg").toStdString(), std::string_view("#define width 72\n#define height 84\nnot a picture\n"));
+             WriteFile(d.filePath("notes.jpg").toStdString(),
+                       std::string_view("#define width 72\n#define height 84\nnot a picture\n"));
              return d.filePath("notes.jpg").toStdString();
          },
          Shown::Nothing},

@@ -1,9 +1,9 @@
 // Floating point, the file dialog's answers and whole-file writes.
 
+#include "common_dialog_unit.h"
 #include "dialogs.h"
 #include "files.h"
 #include "float_env.h"
-#include "common_dialog_unit.h"
 #include "service_doubles.h"
 #include "window_loading.h"
 

@@ -45,8 +45,14 @@ TEST(SplitText, SplitsAtEverySeparator)
 
 TEST(Gbk, ProgramTextsRoundTrip)
 {
-    const char* texts[] = {"本软件已经有最新版本，欲更新请点击本提示！", "下载完成", "糨糊证", "戊马",
-                           "扁人许可证 ", "Lorvane教育办事处", "十二生肖证件1", "皇家特工007证"};
+    const char* texts[] = {"本软件已经有最新版本，欲更新请点击本提示！",
+                           "下载完成",
+                           "糨糊证",
+                           "戊马",
+                           "扁人许可证 ",
+                           "Lorvane教育办事处",
+                           "十二生肖证件1",
+                           "皇家特工007证"};
     for (const char* t : texts) {
         const auto gbk = rt::ToGbk(t);
         ASSERT_TRUE(gbk) << t;
@@ -89,7 +95,8 @@ TEST(Gbk, EachRefusedSequenceBecomesOneQuestionMarkAndWhatFollowsIsKept)
 TEST(Gbk, BadBytesDoNotStopTheConversion)
 {
     const rt::ByteSet bytes{'a', 0xFF, 'b'};
-    EXPECT_EQ(rt::FromGbk(bytes), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(rt::FromGbk(bytes), "a\xEF\xBF\xBD"
+                                  "b");
 }
 
 TEST(Gbk, WithoutAConverterNothingComesBack)

@@ -4,10 +4,10 @@
 // and message box, and the question the save dialog asks before it replaces
 // EXISTING_FILE. Usage: vellumo_startup_probe EXISTING_FILE [toolkit options...]
 
+#include "common_dialog_unit.h"
 #include "dialogs.h"
 #include "modal_answer.h"
 #include "program.h"
-#include "common_dialog_unit.h"
 #include "window_loading.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "companion_forms_fixture.h"
 
+#include "combo_box_items.h"
 #include "input_handlers.h"
 #include "template_catalogue.h"
 #include "template_list.h"
-#include "combo_box_items.h"
 
 #include <QWidget>
 

@@ -11,10 +11,7 @@ namespace fixture {
 
 namespace {
 
-std::vector<std::string_view> Items(std::span<const std::string_view> names)
-{
-    return {names.begin(), names.end()};
-}
+std::vector<std::string_view> Items(std::span<const std::string_view> names) { return {names.begin(), names.end()}; }
 
 const rt::WindowDef& Definition()
 {
