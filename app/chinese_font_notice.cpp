@@ -25,5 +25,6 @@ std::string MainWindowTexts()
 
 void NoticeMissingChineseFont()
 {
-    if (!rt::InstalledFacesCover(MainWindowTexts())) rt::ShowMessageBox(kChineseFontNotice, kWarning, kChineseFontNoticeTitle);
+    if (!rt::InstalledFacesCover(MainWindowTexts()))
+        rt::ShowMessageBox(kChineseFontNotice, kWarning, kChineseFontNoticeTitle);
 }

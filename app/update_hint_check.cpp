@@ -32,10 +32,7 @@ UpdateCheckWorker& Worker()
     return worker;
 }
 
-void ShowUpdateHint()
-{
-    rt::SetCaption(MainWindowUnit(main_units::kUpdateHintLabel), kUpdateHintText);
-}
+void ShowUpdateHint() { rt::SetCaption(MainWindowUnit(main_units::kUpdateHintLabel), kUpdateHintText); }
 
 }  // namespace
 

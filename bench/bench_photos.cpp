@@ -126,8 +126,8 @@ rt::ByteSet RepeatedScans(int width, int height, int times, bool fullColour = fa
 // A run-length BMP whose codes are all skips of nothing, two bytes a pixel.
 rt::ByteSet SkippingRleBmp(int side)
 {
-    bmp_files::Bmp b{.width = side, .height = side, .bits = 8, .compression = 1,
-                     .palette = std::vector<std::uint32_t>(256, 0)};
+    bmp_files::Bmp b{
+        .width = side, .height = side, .bits = 8, .compression = 1, .palette = std::vector<std::uint32_t>(256, 0)};
     for (long i = 0; i < long(side) * side / 2; ++i) b.pixels.insert(b.pixels.end(), {0, 2, 0, 0});
     return bmp_files::Encode(b);
 }

@@ -11,15 +11,15 @@
 #include "canvas_globals.h"
 #include "certificate_templates.h"
 #include "layouts.h"
-#include "startup/local_start.h"
 #include "main_window.h"
 #include "main_window_units.h"
 #include "picture_lookup.h"
 #include "pictures.h"
 #include "regular_file.h"
 #include "renderer.h"
-#include "user_actions.h"
+#include "startup/local_start.h"
 #include "unit_properties.h"
+#include "user_actions.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -61,6 +61,7 @@ std::vector<Photo>& Photos()
 // The first template of each layout that draws and presents a certificate.
 std::vector<LayoutSample> DrawingLayoutSamples()
 {
+    // clang-format off
     const std::pair<const TemplateLayout*, const char*> layouts[] = {
         {&MiscellanyCardLayout, "Miscellany"}, {&GirlCardLayout, "Girl"},
         {&CommonCardLayout, "Common"},         {&GraduationCardLayout, "Graduation"},
@@ -68,6 +69,7 @@ std::vector<LayoutSample> DrawingLayoutSamples()
         {&GreenMemberCardLayout, "GreenMember"}, {&MartialSectCardLayout, "MartialSect"},
         {&DegreeCardLayout, "Degree"},         {&ZodiacCardLayout, "Zodiac"},
     };
+    // clang-format on
     std::vector<LayoutSample> samples;
     for (const auto& [layout, name] : layouts) {
         for (const CertificateTemplate& t : CertificateTemplates()) {
@@ -127,7 +129,8 @@ void BM_JpegDecodeAlone(benchmark::State& state, std::size_t photo)
         jpeg_error_mgr errors{};
         cinfo.err = jpeg_std_error(&errors);
         jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&cinfo, TRUE);
         cinfo.scale_num = 1;
         cinfo.scale_denom = 8;
@@ -331,8 +334,9 @@ public:
                 ratios.push_back(Get(std::string("Render/") + label + "/" + id) / (Get("Floor/" + id) + alone));
             }
             std::sort(ratios.begin(), ratios.end());
-            std::printf("%s: decoder alone at 1/8 %.3f ms; render / (floor + decoder alone): median %.3f, %.3f to %.3f\n",
-                        label, alone * 1e3, ratios[ratios.size() / 2], ratios.front(), ratios.back());
+            std::printf(
+                "%s: decoder alone at 1/8 %.3f ms; render / (floor + decoder alone): median %.3f, %.3f to %.3f\n",
+                label, alone * 1e3, ratios[ratios.size() / 2], ratios.front(), ratios.back());
         }
         // The BMP's render against its floor and reading its bytes alone.
         {
@@ -377,10 +381,14 @@ private:
     static double UnitSeconds(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kNanosecond: return 1e-9;
-        case benchmark::kMicrosecond: return 1e-6;
-        case benchmark::kMillisecond: return 1e-3;
-        default: return 1.0;
+        case benchmark::kNanosecond:
+            return 1e-9;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        default:
+            return 1.0;
         }
     }
     double Get(const std::string& name) const
@@ -430,14 +438,21 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark("BmpReadAlone/3000x2000", BM_BmpReadAlone, p)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("PeakResident/" + Photos()[p].label).c_str(), BM_PeakResident,
                                      samples.front().tmpl, p)
-            ->Iterations(1)->Unit(benchmark::kMillisecond);
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("StartUp/bare_window", BM_StartUp, "startup_bare_window")
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/chinese_line", BM_StartUp, "startup_chinese_line")
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StartUp/first_certificate", BM_StartUp, "startup_first_certificate")
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ResidentSize", BM_ResidentSize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
     RatioReporter reporter;

@@ -5,10 +5,7 @@
 #include "canvas_globals.h"
 #include "files.h"
 
-rt::ByteView DefaultPhoto()
-{
-    return BuiltInPicture("default_photo.jpg");
-}
+rt::ByteView DefaultPhoto() { return BuiltInPicture("default_photo.jpg"); }
 
 void DrawBackground()
 {

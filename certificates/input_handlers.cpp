@@ -2,11 +2,11 @@
 
 #include "canvas.h"
 #include "canvas_globals.h"
+#include "common_dialog_unit.h"
 #include "dialogs.h"
 #include "files.h"
 #include "main_window_units.h"
 #include "renderer.h"
-#include "common_dialog_unit.h"
 #include "unit_properties.h"
 
 void OnPhotoPathChanged() { RenderCertificate(); }

@@ -3,9 +3,9 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "clock.h"
+#include "combo_box_items.h"
 #include "framed_photo.h"
 #include "main_window_units.h"
-#include "combo_box_items.h"
 #include "unit_properties.h"
 #include "window_loading.h"
 
@@ -56,25 +56,34 @@ void OpenCompanionForm(std::string_view form)
 
 }  // namespace
 
-void PresentCanvas()
-{
-    rt::CopyCanvasTo(offscreenCanvas, MainWindowUnit(main_units::kCanvas));
-}
+void PresentCanvas() { rt::CopyCanvasTo(offscreenCanvas, MainWindowUnit(main_units::kCanvas)); }
 
 namespace {
 
 void RunStep(const LayoutStep& step)
 {
     switch (step.kind) {
-    case StepKind::DrawBackground: DrawBackground(); break;
+    case StepKind::DrawBackground:
+        DrawBackground();
+        break;
     case StepKind::DrawPhoto:
         DrawPhoto(rt::GetContent(MainWindowUnit(main_units::kPhotoPathBox)), step.box);
         break;
-    case StepKind::FramePhoto: FramePhoto(step.frame); break;
-    case StepKind::SetTextStyle: SetTextStyle(); break;
-    case StepKind::WriteField: WriteField(step); break;
-    case StepKind::PresentCanvas: PresentCanvas(); break;
-    case StepKind::OpenCompanionForm: OpenCompanionForm(step.companionForm); break;
+    case StepKind::FramePhoto:
+        FramePhoto(step.frame);
+        break;
+    case StepKind::SetTextStyle:
+        SetTextStyle();
+        break;
+    case StepKind::WriteField:
+        WriteField(step);
+        break;
+    case StepKind::PresentCanvas:
+        PresentCanvas();
+        break;
+    case StepKind::OpenCompanionForm:
+        OpenCompanionForm(step.companionForm);
+        break;
     }
 }
 

@@ -42,9 +42,9 @@ struct LayoutStep {
     int x = 0;  // WriteField: top-left corner of the text
     int y = 0;
     FieldSource source = FieldSource::Name;
-    PhotoBox box{};                     // DrawPhoto
-    FrameRect frame{};                  // FramePhoto
-    std::string_view companionForm{};   // OpenCompanionForm: the form's window name
+    PhotoBox box{};                    // DrawPhoto
+    FrameRect frame{};                 // FramePhoto
+    std::string_view companionForm{};  // OpenCompanionForm: the form's window name
 };
 
 struct TemplateLayout {

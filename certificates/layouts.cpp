@@ -24,10 +24,7 @@ std::vector<LayoutStep> Framed(PhotoBox box, FrameRect frame, std::initializer_l
     return steps;
 }
 
-std::vector<LayoutStep> Companion(std::string_view form)
-{
-    return {Background(), TextStyle(), OpenForm(form)};
-}
+std::vector<LayoutStep> Companion(std::string_view form) { return {Background(), TextStyle(), OpenForm(form)}; }
 
 }  // namespace
 
@@ -35,6 +32,7 @@ std::vector<LayoutStep> Companion(std::string_view form)
 // where the backgrounds leave room for it, so that a two-digit month never runs
 // into the day.
 
+// clang-format off
 const TemplateLayout MiscellanyCardLayout{"MiscellanyCardLayout", Framed(kGeneralPhotoBox, kGeneralPhotoFrame, {
     Field(310, 49, S::Name),
     Field(338, 137, S::Name),
@@ -145,6 +143,7 @@ const TemplateLayout ZodiacCardLayout{"ZodiacCardLayout", Framed({396, 29, 73, 8
     Field(420, 265, S::Day),
     Present(),
 })};
+// clang-format on
 
 const TemplateLayout DanceCardLayout{"DanceCardLayout", Companion(form_names::kGameCardForm)};
 const TemplateLayout MarriageCardLayout{"MarriageCardLayout", Companion(form_names::kMarriageForm)};

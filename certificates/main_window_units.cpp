@@ -3,10 +3,7 @@
 #include "unit_properties.h"
 #include "window_loading.h"
 
-rt::UnitRef MainWindowUnit(std::string_view unitName)
-{
-    return rt::FindUnit(main_units::kWindow, unitName);
-}
+rt::UnitRef MainWindowUnit(std::string_view unitName) { return rt::FindUnit(main_units::kWindow, unitName); }
 
 void SetInputBoxesDisabled(bool disabled)
 {

@@ -4,10 +4,10 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "certificate_templates.h"
+#include "combo_box_items.h"
 #include "layout_runner.h"
 #include "main_window_units.h"
 #include "template_catalogue.h"
-#include "combo_box_items.h"
 
 namespace {
 

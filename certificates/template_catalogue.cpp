@@ -2,6 +2,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kMiscellany[] = {"忽悠证", "灌水证", "潜水证", "糨糊证", "世界首富证", "好市民证"};
 constexpr std::string_view kGirls[] = {"超级美眉证", "良家妇女证", "淑女证", "劲舞团女生身份卡", "处女证", "乖乖女证"};
 constexpr std::string_view kBoys[] = {"处男证", "好男人证", "光棍证", "超级帅哥证", "色狼证", "泡妞许可证"};
@@ -15,6 +16,7 @@ constexpr std::string_view kMartial[] = {"少林派", "武当派", "丐帮", "�
 constexpr std::string_view kDegrees[] = {"清华大学YY博士证", "北大吹牛博士证", "牛津BT教授证", "剑桥爱情博士证", "哈佛大学MBA证", "耶鲁游戏博士证"};
 constexpr std::string_view kZodiac1[] = {"子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇"};
 constexpr std::string_view kZodiac2[] = {"戊马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪"};
+// clang-format on
 
 }  // namespace
 
@@ -34,10 +36,12 @@ const std::array<TemplateCategory, kCategoryCount> TemplateCatalogue = {{
     {12, "十二生肖证件2", kZodiac2},
 }};
 
+// clang-format off
 const std::array<std::string_view, kCategoryCount> DesignTimeCategoryItems = {
     "综合证件", "女生证件", "男生证件", "爱情证件", "荣誉证类", "生活证件", "社会证件",
     "执业证件", "国际组织", "武林证件", "学历证件", "十二生肖证件1", "十二生肖证件2",
 };
+// clang-format on
 
 // Item 3 differs from the refilled list of category 0 ("糨糊证").
 const std::array<std::string_view, 6> DesignTimeTemplateItems = {

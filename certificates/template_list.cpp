@@ -1,8 +1,8 @@
 #include "template_list.h"
 
+#include "combo_box_items.h"
 #include "main_window_units.h"
 #include "template_catalogue.h"
-#include "combo_box_items.h"
 
 void OnCategorySelected()
 {

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "certificate_templates.h"
+#include "common_dialog_unit.h"
 #include "dialogs.h"
 #include "framed_photo.h"
 #include "input_handlers.h"
@@ -10,9 +11,8 @@
 #include "layouts.h"
 #include "main_window_units.h"
 #include "renderer.h"
-#include "visual_style.h"
-#include "common_dialog_unit.h"
 #include "unit_properties.h"
+#include "visual_style.h"
 #include "window_loading.h"
 
 #include <map>
@@ -37,17 +37,17 @@ bool PhotosShown(const CompanionFormPlaces& form)
 
 void SetPhotosShown(const CompanionFormPlaces& form, bool shown)
 {
-    if (shown && !form.photos.empty())
-        PhotosShownIn()[std::string(form.form)] = rt::FindWindow(form.form).window;
-    else
-        PhotosShownIn().erase(std::string(form.form));
+    if (shown && !form.photos.empty()) PhotosShownIn()[std::string(form.form)] = rt::FindWindow(form.form).window;
+    else PhotosShownIn().erase(std::string(form.form));
 }
 
 rt::Text FieldText(const CompanionFormPlaces& form, const CompanionTextPlace& place)
 {
     switch (place.source) {
-    case CompanionSource::EditBox: return rt::GetContent(rt::FindUnit(form.form, place.unit));
-    case CompanionSource::IssueNumber: return rt::Text(kIssueNumber);
+    case CompanionSource::EditBox:
+        return rt::GetContent(rt::FindUnit(form.form, place.unit));
+    case CompanionSource::IssueNumber:
+        return rt::Text(kIssueNumber);
     }
     return {};
 }

@@ -97,8 +97,8 @@ void PlaceBesideMainWindow(std::string_view form)
             if (const rt::UnitRef open = rt::FindWindow(other->form)) others.push_back(rt::GetWindowFrame(open));
 
     const ScreenRect mainFrame = rt::GetWindowFrame(main);
-    const ScreenRect place =
-        ChoosePlace(rt::GetWidth(window), rt::GetHeight(window), mainFrame, others, ScreenArea(mainFrame));
+    const ScreenRect place = ChoosePlace(rt::GetWidth(window), rt::GetHeight(window), mainFrame, others,
+                                         ScreenArea(mainFrame));
     rt::SetLeft(window, place.left);
     rt::SetTop(window, place.top);
 }

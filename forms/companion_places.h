@@ -24,8 +24,8 @@ struct CompanionTextPlace {
 };
 
 struct CompanionPhotoPlace {
-    std::string_view pathUnit;  // the edit box holding the photo path
-    int left, top, width, height;           // the box the photo is stretched into
+    std::string_view pathUnit;                         // the edit box holding the photo path
+    int left, top, width, height;                      // the box the photo is stretched into
     int frameLeft, frameTop, frameRight, frameBottom;  // the outline drawn after it
 };
 
@@ -71,12 +71,12 @@ inline constexpr std::array<CompanionTextPlace, 7> kMarriageWrites{{
     {EditBox, kWomanName, 160, 155},
     {EditBox, kWomanAge, 160, 173},
     {IssueNumber, "", 350, 275},
-    {EditBox, kManName, 100, 202},  // the sentence's first blank
+    {EditBox, kManName, 100, 202},    // the sentence's first blank
     {EditBox, kWomanName, 175, 202},  // the sentence's second blank
 }};
 
 inline constexpr std::array<CompanionPhotoPlace, 2> kMarriagePhotos{{
-    {kManPhotoPath, 275, 103, 70, 82, 275, 103, 345, 185},  // man
+    {kManPhotoPath, 275, 103, 70, 82, 275, 103, 345, 185},    // man
     {kWomanPhotoPath, 345, 103, 70, 82, 345, 103, 415, 185},  // woman
 }};
 
@@ -104,8 +104,8 @@ inline constexpr CompanionFormPlaces kMarriageFormPlaces{
 inline constexpr CompanionFormPlaces kDivorceFormPlaces{
     form_names::kDivorceForm, companion_places_detail::kDivorceWrites, companion_places_detail::kDivorcePhotos};
 
-inline constexpr std::array<const CompanionFormPlaces*, 3> kCompanionForms{
-    &kGameCardFormPlaces, &kMarriageFormPlaces, &kDivorceFormPlaces};
+inline constexpr std::array<const CompanionFormPlaces*, 3> kCompanionForms{&kGameCardFormPlaces, &kMarriageFormPlaces,
+                                                                           &kDivorceFormPlaces};
 
 // The companion form of the layout with the given form name, or nullptr.
 constexpr const CompanionFormPlaces* FindCompanionPlaces(std::string_view form)

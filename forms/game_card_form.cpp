@@ -10,6 +10,7 @@ const rt::WindowDef& GameCardFormDefinition()
     using rt::UnitKind;
     using namespace game_card_units;
     constexpr std::string_view w = kGameCardFormPlaces.form;
+    // clang-format off
     static const rt::WindowDef def{w, {
         {.name = w, .kind = UnitKind::Window, .left = 560, .top = 40, .width = 260, .height = 180,
          .text = "劲舞团女生身份卡",
@@ -32,5 +33,6 @@ const rt::WindowDef& GameCardFormDefinition()
         {.name = "按钮2", .kind = UnitKind::Button, .parent = w, .left = 170, .top = 140, .width = 74, .height = 26,
          .tabStop = true, .text = "清空", .events = {{Event::Clicked, [] { ClearCompanionForm(kGameCardFormPlaces); }}}},
     }};
+    // clang-format on
     return def;
 }

@@ -16,6 +16,7 @@ rt::WindowDef PartnerFormDefinition(const CompanionFormPlaces& form, std::string
     const auto clear = [&form] { ClearCompanionForm(form); };
     const auto manPhoto = [&form] { BrowseCompanionPhoto(form.form, form.photos[0].pathUnit); };
     const auto womanPhoto = [&form] { BrowseCompanionPhoto(form.form, form.photos[1].pathUnit); };
+    // clang-format off
     return {w, {
         {.name = w, .kind = UnitKind::Window, .left = 560, .top = 40, .width = 300, .height = 240, .text = title,
          .events = {{Event::WindowCreated, created}, {Event::WindowCreated, place}}},
@@ -47,4 +48,5 @@ rt::WindowDef PartnerFormDefinition(const CompanionFormPlaces& form, std::string
          .tabStop = true, .text = "清空", .events = {{Event::Clicked, clear}}},
         {.name = kCompanionDialog, .kind = UnitKind::CommonDialog, .parent = w},
     }};
+    // clang-format on
 }

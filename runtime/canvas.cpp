@@ -49,14 +49,14 @@ CanvasWidget* CanvasOf(UnitRef canvas) { return detail::WidgetAs<CanvasWidget>(c
 
 bool IsSongName(const std::string& name) { return name == "宋体" || name == "SimSun" || name.empty(); }
 
-int PixelSize(const detail::CanvasState& s) { return std::max(1, (s.fontSize * 96 + 36) / 72); }  // points at 96 DPI, rounded
+// Points at 96 DPI, rounded.
+int PixelSize(const detail::CanvasState& s) { return std::max(1, (s.fontSize * 96 + 36) / 72); }
 
 // The canvas font: "宋体" is drawn in an installed Song-style face.
 QFont CanvasFont(const detail::CanvasState& s)
 {
     QFont font = detail::SongFont(PixelSize(s), s.fontBold);
-    if (!IsSongName(s.fontName))
-        font.setFamilies(QStringList{QString::fromStdString(s.fontName)} + font.families());
+    if (!IsSongName(s.fontName)) font.setFamilies(QStringList{QString::fromStdString(s.fontName)} + font.families());
     return font;
 }
 
@@ -112,15 +112,11 @@ void WriteTextAt(UnitRef canvas, int x, int y, std::string_view text)
     const QFont font = CanvasFont(c->state);
     p.setFont(font);
     p.setPen(ToColor(c->state.textColor));
-    p.drawText(QPoint(x, y + BaselineOffset(c->state, font)),
-               detail::ToQ(text));
+    p.drawText(QPoint(x, y + BaselineOffset(c->state, font)), detail::ToQ(text));
     c->update();
 }
 
-void WriteTextAt(UnitRef canvas, int x, int y, int value)
-{
-    WriteTextAt(canvas, x, y, std::to_string(value));
-}
+void WriteTextAt(UnitRef canvas, int x, int y, int value) { WriteTextAt(canvas, x, y, std::to_string(value)); }
 
 void CopyCanvasTo(UnitRef source, UnitRef target)
 {

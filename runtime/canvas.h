@@ -18,8 +18,8 @@ void ClearCanvas(UnitRef canvas);
 // At natural size when width and height are omitted, else stretched to exactly
 // width x height (an omitted one the picture's own), averaging the pixels it
 // shrinks. Nothing is drawn for a picture that cannot be decoded.
-void DrawPicture(UnitRef canvas, PictureHandle picture, int left, int top,
-                 std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt);
+void DrawPicture(UnitRef canvas, PictureHandle picture, int left, int top, std::optional<int> width = std::nullopt,
+                 std::optional<int> height = std::nullopt);
 
 // Outline in the pen from (left, top) up to, not including, (right, bottom);
 // filled as BrushType says (0: no fill).

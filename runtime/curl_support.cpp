@@ -76,10 +76,7 @@ AddressKind ClassifyAddress(std::string_view address)
 
 }  // namespace
 
-bool IsPermittedTransferAddress(std::string_view address)
-{
-    return ClassifyAddress(address) != AddressKind::Refused;
-}
+bool IsPermittedTransferAddress(std::string_view address) { return ClassifyAddress(address) != AddressKind::Refused; }
 
 namespace detail {
 

@@ -6,10 +6,7 @@
 
 namespace rt {
 
-void ResetFloatingPointEnvironment()
-{
-    std::fesetenv(FE_DFL_ENV);
-}
+void ResetFloatingPointEnvironment() { std::fesetenv(FE_DFL_ENV); }
 
 std::int32_t TruncateToInt(double value)
 {

@@ -32,7 +32,8 @@ std::optional<ByteSet> FetchUrl(const Text& url, int timeoutMs, std::size_t maxB
 {
     auto handle = detail::NewCurlHandle();
     CURL* curl = handle.get();
-    if (!curl || timeoutMs <= 0 || !detail::PrepareRequest(curl, url, CurrentServices().transfers.trustedCaFile)) return std::nullopt;
+    if (!curl || timeoutMs <= 0 || !detail::PrepareRequest(curl, url, CurrentServices().transfers.trustedCaFile))
+        return std::nullopt;
     Sink sink;
     sink.maxBytes = maxBytes;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);

@@ -51,10 +51,7 @@ int StartProgram(int argc, char** argv, void (*entry)())
     return 0;
 }
 
-void RegisterFinaliser(void (*routine)())
-{
-    finaliser = routine;
-}
+void RegisterFinaliser(void (*routine)()) { finaliser = routine; }
 
 int RunMessageLoop()
 {

@@ -20,8 +20,12 @@ Services& Installed()
 
 Services SystemServices()
 {
-    return {&SystemClock(),        &SystemMessageBoxes(), &SystemFileDialogs(),
-            &SystemCommandRunner(), &SystemProcessEnd(),   TransferPolicy{},
+    return {&SystemClock(),
+            &SystemMessageBoxes(),
+            &SystemFileDialogs(),
+            &SystemCommandRunner(),
+            &SystemProcessEnd(),
+            TransferPolicy{},
             PathInFolder(FolderOf(GetExecutablePath()), "vellumo-cmd")};
 }
 

@@ -9,8 +9,8 @@ QFont SongFont(int pixelSize, bool bold)
     // Song (Ming) faces first, AR PL UMing being the one the layout was made
     // with; the sans CJK faces only where none of them is installed.
     static const QStringList families{
-        "AR PL UMing CN",    "AR PL UMing TW",     "AR PL UMing HK",   "AR PL New Sung",   "SimSun",
-        "Noto Serif CJK SC", "Source Han Serif SC", "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei",
+        "AR PL UMing CN",      "AR PL UMing TW",      "AR PL UMing HK",   "AR PL New Sung",     "SimSun",
+        "Noto Serif CJK SC",   "Source Han Serif SC", "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei",
         "WenQuanYi Micro Hei", "Droid Sans Fallback",
     };
     QFont font;

@@ -35,14 +35,17 @@ struct Header {
     int width = 0, height = 0;
     int precision = 0, components = 0;  // JPEG
     int jfifMajor = -1, jfifMinor = -1;
-    int paletteSize = 0, images = 0;    // GIF
+    int paletteSize = 0, images = 0;  // GIF
     bool fullFrame = false, interlaced = false, localTable = false, transparency = false;
-    bool sizeConsistent = false;        // BMP, ICO: the byte count matches the header
+    bool sizeConsistent = false;  // BMP, ICO: the byte count matches the header
     std::string error;
 };
 
 unsigned Le16(Bytes b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-std::uint32_t Le32(Bytes b, std::size_t at) { return Le16(b, at) | (static_cast<std::uint32_t>(Le16(b, at + 2)) << 16); }
+std::uint32_t Le32(Bytes b, std::size_t at)
+{
+    return Le16(b, at) | (static_cast<std::uint32_t>(Le16(b, at + 2)) << 16);
+}
 unsigned Be16(Bytes b, std::size_t at) { return (b[at] << 8) | b[at + 1]; }
 
 Header ParseJpeg(Bytes b)
@@ -106,7 +109,8 @@ Header ParseGif(Bytes b)
         } else if (block == 0x2c && pos + 10 < b.size()) {
             ++h.images;
             const unsigned flags = b[pos + 9];
-            h.fullFrame = Le16(b, pos + 1) == 0 && Le16(b, pos + 3) == 0 && static_cast<int>(Le16(b, pos + 5)) == h.width &&
+            h.fullFrame = Le16(b, pos + 1) == 0 && Le16(b, pos + 3) == 0 &&
+                          static_cast<int>(Le16(b, pos + 5)) == h.width &&
                           static_cast<int>(Le16(b, pos + 7)) == h.height;
             h.interlaced = h.interlaced || (flags & 0x40);
             h.localTable = h.localTable || (flags & 0x80);
@@ -124,7 +128,10 @@ Header ParseGif(Bytes b)
 std::uint32_t Stride24(int width) { return (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u; }
 
 // BITMAPINFOHEADER of an uncompressed 24-bit image, as BMP and ICO use it.
-bool Plain24(Bytes b, std::size_t at) { return Le32(b, at) == 40 && Le16(b, at + 12) == 1 && Le16(b, at + 14) == 24 && Le32(b, at + 16) == 0; }
+bool Plain24(Bytes b, std::size_t at)
+{
+    return Le32(b, at) == 40 && Le16(b, at + 12) == 1 && Le16(b, at + 14) == 24 && Le32(b, at + 16) == 0;
+}
 
 Header ParseBmp(Bytes b)
 {
@@ -148,7 +155,8 @@ Header ParseIco(Bytes b)
     const std::uint32_t offset = Le32(b, 18);
     if (offset + 40 > b.size()) return h.error = "bad offset", h;
     // The image's own header counts the colour rows and the mask rows.
-    const bool doubled = static_cast<int>(Le32(b, offset + 4)) == h.width && static_cast<int>(Le32(b, offset + 8)) == 2 * h.height;
+    const bool doubled = static_cast<int>(Le32(b, offset + 4)) == h.width &&
+                         static_cast<int>(Le32(b, offset + 8)) == 2 * h.height;
     if (Plain24(b, offset) && doubled && Le16(b, 12) == 24) h.kind = Kind::Ico24;
     const std::uint32_t mask = ((static_cast<std::uint32_t>(h.width) + 31) / 32) * 4;
     const std::uint32_t image = (Stride24(h.width) + mask) * static_cast<std::uint32_t>(h.height);
@@ -170,10 +178,14 @@ Header Parse(const std::string& name, Bytes b)
 Kind KindOf(PictureFormat f)
 {
     switch (f) {
-    case PictureFormat::BaselineJpeg: return Kind::BaselineJpeg;
-    case PictureFormat::ProgressiveJpeg: return Kind::ProgressiveJpeg;
-    case PictureFormat::Gif87a: return Kind::Gif87a;
-    case PictureFormat::Gif89a: return Kind::Gif89a;
+    case PictureFormat::BaselineJpeg:
+        return Kind::BaselineJpeg;
+    case PictureFormat::ProgressiveJpeg:
+        return Kind::ProgressiveJpeg;
+    case PictureFormat::Gif87a:
+        return Kind::Gif87a;
+    case PictureFormat::Gif89a:
+        return Kind::Gif89a;
     }
     return Kind::Unknown;
 }
@@ -185,6 +197,7 @@ std::vector<Expected> ExpectedPictures()
     std::vector<Expected> all;
     for (const CertificateTemplate& t : CertificateTemplates())
         all.push_back({std::string(t.background), KindOf(t.format), t.width, t.height});
+    // clang-format off
     const Expected others[] = {
         {"default_photo.jpg", Kind::BaselineJpeg, 72, 84},
         {"window/background.jpg", Kind::BaselineJpeg, 800, 600},
@@ -198,6 +211,7 @@ std::vector<Expected> ExpectedPictures()
         {"window/close_over.bmp", Kind::Bmp24, 42, 17},
         {"window/update_emblem.bmp", Kind::Bmp24, 20, 20},
     };
+    // clang-format on
     all.insert(all.end(), std::begin(others), std::end(others));
     return all;
 }
@@ -302,8 +316,8 @@ std::vector<FramedBox> FramedBoxesOf(const CertificateTemplate& t)
     std::vector<FramedBox> boxes;
     if (const LayoutStep* s = FindStep(*t.layout, StepKind::DrawPhoto)) {
         const FrameRect& f = FindStep(*t.layout, StepKind::FramePhoto)->frame;
-        boxes.push_back({QRect(s->box.left, s->box.top, s->box.width, s->box.height),
-                         outline(f.left, f.top, f.right, f.bottom)});
+        boxes.push_back(
+            {QRect(s->box.left, s->box.top, s->box.width, s->box.height), outline(f.left, f.top, f.right, f.bottom)});
     }
     if (const LayoutStep* s = FindStep(*t.layout, StepKind::OpenCompanionForm))
         for (const CompanionPhotoPlace& p : FindCompanionPlaces(s->companionForm)->photos)
@@ -354,15 +368,23 @@ TEST(BuiltInPictures, PhotoPlaceholderFillsEachPhotoBoxUpToItsFrame)
 int SampleWidth(FieldSource s)
 {
     switch (s) {
-    case FieldSource::Name: return 52;  // four characters
-    case FieldSource::Sex: return 26;
-    case FieldSource::Age: return 21;
-    case FieldSource::IssueNumber: return 35;
-    case FieldSource::MemberNumber: return 42;
-    case FieldSource::Office: return 126;
-    case FieldSource::Year: return 28;
+    case FieldSource::Name:
+        return 52;  // four characters
+    case FieldSource::Sex:
+        return 26;
+    case FieldSource::Age:
+        return 21;
+    case FieldSource::IssueNumber:
+        return 35;
+    case FieldSource::MemberNumber:
+        return 42;
+    case FieldSource::Office:
+        return 126;
+    case FieldSource::Year:
+        return 28;
     case FieldSource::Month:
-    case FieldSource::Day: return 14;
+    case FieldSource::Day:
+        return 14;
     }
     return 0;
 }
@@ -397,9 +419,11 @@ TEST(BuiltInPictures, FieldsLandOnLightBlanksWithinThePicture)
             // of it before the value and a column after, so that no label or
             // border touches the value.
             int darkest = 255;
-            const QRect blank = r.adjusted(-SpaceBefore(t), 0, 1, 0).intersected(QRect(0, 0, image.width(), std::min(image.height(), 330)));
+            const QRect blank = r.adjusted(-SpaceBefore(t), 0, 1, 0)
+                                    .intersected(QRect(0, 0, image.width(), std::min(image.height(), 330)));
             for (int y = blank.top(); y <= blank.bottom(); ++y)
-                for (int x = blank.left(); x <= blank.right(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                for (int x = blank.left(); x <= blank.right(); ++x)
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
             EXPECT_GE(darkest, 150) << "field at " << r.left() << "," << r.top();
         }
     }

@@ -69,6 +69,7 @@ struct StretchCase {
 
 TEST_F(CanvasTest, StretchedPictureFillsExactlyItsBox)
 {
+    // clang-format off
     const StretchCase cases[] = {
         {"JPG", 30, 50, {388, 36, 72, 84}},    // smaller, other proportions
         {"JPG", 400, 120, {396, 29, 73, 85}},  // larger: decoded scaled down
@@ -79,6 +80,7 @@ TEST_F(CanvasTest, StretchedPictureFillsExactlyItsBox)
         {"GIF", 200, 90, {284, 36, 72, 84}},
         {"GIF", 5, 300, {0, 0, 20, 330}},      // at the canvas's corner, full height
     };
+    // clang-format on
     const std::uint32_t colour = 0x2080c0;
     for (const StretchCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.format << ' ' << c.width << 'x' << c.height);
@@ -143,7 +145,8 @@ TEST_F(CanvasTest, TextInTheCertificateStyleStartsAtItsPointInItsColour)
         // One colour only, without a background box or smoothed edges.
         int other = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) other += Rgb(image, x, y) != kWhite && Rgb(image, x, y) != kTextGrey;
+            for (int x = 0; x < image.width(); ++x)
+                other += Rgb(image, x, y) != kWhite && Rgb(image, x, y) != kTextGrey;
         EXPECT_EQ(other, 0);
         if (std::string_view(c.text) == "证") {
             if (first.isNull()) first = text.translated(-c.at);
@@ -245,10 +248,10 @@ TEST_F(CanvasTest, TextNearTheEdgeIsCutAtTheCanvasAndDrawsNothingOutsideIt)
     rt::SetFontBold(visible, true);
     rt::SetTextColor(visible, kTextGrey);
     const char* longText = "Odrin Vellumo 糨糊证 Odrin Vellumo 糨糊证";
-    rt::WriteTextAt(visible, 480, 100, longText);   // past the right edge
-    rt::WriteTextAt(visible, 200, 322, longText);   // past the bottom edge
-    rt::WriteTextAt(visible, -30, 10, longText);    // before the left edge
-    rt::WriteTextAt(visible, 100, -6, longText);    // above the top edge
+    rt::WriteTextAt(visible, 480, 100, longText);  // past the right edge
+    rt::WriteTextAt(visible, 200, 322, longText);  // past the bottom edge
+    rt::WriteTextAt(visible, -30, 10, longText);   // before the left edge
+    rt::WriteTextAt(visible, 100, -6, longText);   // above the top edge
 
     const QImage canvas = CanvasImage(visible);
     // The text reaches every edge it crosses.
@@ -264,8 +267,8 @@ TEST_F(CanvasTest, TextNearTheEdgeIsCutAtTheCanvasAndDrawsNothingOutsideIt)
     ASSERT_FALSE(changed.isEmpty());
     const qreal ratio = top->devicePixelRatioF();
     const QRect canvasArea(canvasWidget->mapTo(top, QPoint(0, 0)) * ratio, canvasWidget->size() * ratio);
-    EXPECT_TRUE(canvasArea.contains(changed)) << "changed " << changed.x() << ',' << changed.y() << ' '
-                                              << changed.width() << 'x' << changed.height();
+    EXPECT_TRUE(canvasArea.contains(changed))
+        << "changed " << changed.x() << ',' << changed.y() << ' ' << changed.width() << 'x' << changed.height();
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include "canvas_globals.h"
 #include "certificate_scene.h"
+#include "combo_box_items.h"
 #include "template_catalogue.h"
 #include "template_list.h"
 #include "text.h"
-#include "user_actions.h"
-#include "combo_box_items.h"
 #include "unit_properties.h"
+#include "user_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ struct CategoryNames {
 };
 
 // Typed from the catalogue's table, in list order.
+// clang-format off
 const CategoryNames kExpected[] = {
     {"综合证件", {"忽悠证", "灌水证", "潜水证", "糨糊证", "世界首富证", "好市民证"}},
     {"女生证件", {"超级美眉证", "良家妇女证", "淑女证", "劲舞团女生身份卡", "处女证", "乖乖女证"}},
@@ -37,6 +38,7 @@ const CategoryNames kExpected[] = {
     {"十二生肖证件1", {"子鼠", "丑牛", "寅虎", "卯兔", "辰龙", "巳蛇"}},
     {"十二生肖证件2", {"戊马", "未羊", "申猴", "酉鸡", "戌狗", "亥猪"}},
 };
+// clang-format on
 
 std::vector<std::string> Items(rt::UnitRef list)
 {
@@ -104,7 +106,8 @@ TEST_F(CatalogueTest, NamesThatAreEasyToGetWrong)
     rt::PickItem(categories, 0);
     OnCategorySelected();
     EXPECT_EQ(rt::GetItemText(templates, 3), "\xE7\xB3\xA8\xE7\xB3\x8A\xE8\xAF\x81");  // 糨糊证
-    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 3)).value().bytes, (rt::ByteSet{0xF4, 0xDD, 0xBA, 0xFD, 0xD6, 0xA4}));
+    EXPECT_EQ(rt::ToGbk(rt::GetItemText(templates, 3)).value().bytes,
+              (rt::ByteSet{0xF4, 0xDD, 0xBA, 0xFD, 0xD6, 0xA4}));
 
     rt::PickItem(categories, 12);
     OnCategorySelected();

@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "canvas_globals.h"
 #include "certificate_templates.h"
+#include "combo_box_items.h"
 #include "companion_forms_fixture.h"
 #include "companion_places.h"
 #include "framed_photo.h"
@@ -13,10 +14,9 @@
 #include "service_doubles.h"
 #include "template_catalogue.h"
 #include "text.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "combo_box_items.h"
-#include "unit_properties.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -43,6 +43,7 @@ TEST_P(CompanionFormsTest, EveryConfirmAndClearShowsAFreshDrawingOfTheFormsConte
     };
     // Longer texts replaced by shorter ones, photos chosen before and after a
     // 清空, presses twice in a row.
+    // clang-format off
     const Step steps[] = {
         {Act::Type, 0, "李小龙"}, {Act::Confirm},
         {Act::Type, 1, "第二回合"}, {Act::Photo, 0}, {Act::Confirm},
@@ -51,7 +52,9 @@ TEST_P(CompanionFormsTest, EveryConfirmAndClearShowsAFreshDrawingOfTheFormsConte
         {Act::Type, 2, "新"}, {Act::Photo, 1}, {Act::Confirm},
         {Act::Clear}, {Act::Clear},
     };
-    const std::string photoFiles[] = {WritePicture("man.bmp", 40, 30, 0x2080c0), WritePicture("woman.bmp", 9, 90, 0xc06020)};
+    // clang-format on
+    const std::string photoFiles[] = {WritePicture("man.bmp", 40, 30, 0x2080c0),
+                                      WritePicture("woman.bmp", 9, 90, 0xc06020)};
     PickCompanionTemplate();
     ASSERT_TRUE(Form());
     bool photos = false;
@@ -60,7 +63,9 @@ TEST_P(CompanionFormsTest, EveryConfirmAndClearShowsAFreshDrawingOfTheFormsConte
         SCOPED_TRACE(++n);
         const QImage before = Drawn();
         switch (step.act) {
-        case Act::Type: rt::TypeText(FormUnit(GetParam().places->writes[step.which].unit), step.text); break;
+        case Act::Type:
+            rt::TypeText(FormUnit(GetParam().places->writes[step.which].unit), step.text);
+            break;
         case Act::Photo:
             if (!HasPhotos()) continue;
             rt::TypeText(FormUnit(GetParam().places->photos[step.which].pathUnit), photoFiles[step.which]);
@@ -89,19 +94,19 @@ TEST_P(PartnerFormsTest, ConfirmDrawsBothPhotosFillingTheirBoxes)
 {
     struct PhotoFiles {
         const char* label;
-        int width, height;  // any size and proportions fill the box
+        int width, height;   // any size and proportions fill the box
         const char* around;  // blanks around the path, trimmed away
     };
     constexpr std::uint32_t kColors[2] = {0x2080c0, 0xc06020};
-    for (const PhotoFiles& f : {PhotoFiles{"smaller", 35, 41, ""}, PhotoFiles{"wide", 300, 20, "  "},
-                                PhotoFiles{"tall", 9, 400, " "}}) {
+    for (const PhotoFiles& f :
+         {PhotoFiles{"smaller", 35, 41, ""}, PhotoFiles{"wide", 300, 20, "  "}, PhotoFiles{"tall", 9, 400, " "}}) {
         SCOPED_TRACE(f.label);
         PickCompanionTemplate();
         ASSERT_TRUE(Form());
         const auto& photos = GetParam().places->photos;
         for (std::size_t i = 0; i < photos.size(); ++i) {
-            const std::string path =
-                WritePicture(std::string(f.label) + std::to_string(i) + ".bmp", f.width, f.height, kColors[i]);
+            const std::string path = WritePicture(std::string(f.label) + std::to_string(i) + ".bmp", f.width, f.height,
+                                                  kColors[i]);
             rt::TypeText(FormUnit(photos[i].pathUnit), f.around + path + f.around);
         }
         rt::ClickUnit(FormUnit("按钮1"));
@@ -114,7 +119,8 @@ TEST_P(PartnerFormsTest, ConfirmDrawsBothPhotosFillingTheirBoxes)
             const QRect interior = PhotoInterior(p);
             int otherColor = 0;
             for (int y = interior.top(); y <= interior.bottom(); ++y)
-                for (int x = interior.left(); x <= interior.right(); ++x) otherColor += pixels::Rgb(shown, x, y) != kColors[i];
+                for (int x = interior.left(); x <= interior.right(); ++x)
+                    otherColor += pixels::Rgb(shown, x, y) != kColors[i];
             EXPECT_EQ(otherColor, 0) << p.pathUnit;
             // The frame, an outline on the box's edge.
             for (auto [x, y] : {std::pair{p.frameLeft, p.top + p.height / 2}, std::pair{p.frameRight - 1, p.top + 10},

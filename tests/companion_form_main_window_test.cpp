@@ -2,6 +2,7 @@
 // again, a category pick, and closing the form.
 
 #include "certificate_templates.h"
+#include "combo_box_items.h"
 #include "companion_forms_fixture.h"
 #include "companion_places.h"
 #include "input_handlers.h"
@@ -11,7 +12,6 @@
 #include "text.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "combo_box_items.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -40,7 +40,8 @@ TEST_P(CompanionFormsTest, RedrawingTheTemplateKeepsTheOneFormAndItsFieldsThenSa
         {"sex picked", [&] { rt::PickItem(Unit("组合框1"), 2); }},
         {"photo browsed in the main window",
          [&] {
-             testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(mainPhoto); });
+             testsupport::AnswerFileDialogs(
+                 [&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(mainPhoto); });
              rt::ClickUnit(Unit("按钮1"));
              testsupport::AnswerFileDialogs({});
          }},
@@ -49,7 +50,8 @@ TEST_P(CompanionFormsTest, RedrawingTheTemplateKeepsTheOneFormAndItsFieldsThenSa
     const rt::UnitRef form = Form();
     ASSERT_TRUE(form);
     // The confirmed partner photos stay on the certificate: a chosen file and the default photo.
-    if (HasPhotos()) rt::TypeText(FormUnit(GetParam().places->photos[0].pathUnit), WritePicture("man.bmp", 30, 40, 0x2080c0));
+    if (HasPhotos())
+        rt::TypeText(FormUnit(GetParam().places->photos[0].pathUnit), WritePicture("man.bmp", 30, 40, 0x2080c0));
     int n = 0;
     for (const Redraw& r : redraws) {
         SCOPED_TRACE(r.label);

@@ -13,9 +13,9 @@
 #include "service_doubles.h"
 #include "template_catalogue.h"
 #include "text.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -87,8 +87,8 @@ TEST_P(CompanionFormsTest, TheBackgroundIsDrawnAtItsOwnSize)
     ASSERT_TRUE(Form());
 
     const auto bytes = BuiltInPicture(Template().background);
-    const QImage background = QImage::fromData(bytes.data(), static_cast<int>(bytes.size())).convertToFormat(
-        QImage::Format_RGB32);
+    const QImage background =
+        QImage::fromData(bytes.data(), static_cast<int>(bytes.size())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(background.size(), QSize(Template().width, Template().height));
 
     const QImage shown = Shown();
@@ -127,10 +127,8 @@ TEST_P(CompanionFormsTest, TheFormOpensBesideTheMainWindow)
         PickCompanionTemplate();
         const rt::UnitRef form = Form();
         ASSERT_TRUE(form);
-        if (p.right)
-            EXPECT_GE(rt::GetLeft(form), rt::GetLeft(main) + rt::GetWidth(main));
-        else
-            EXPECT_LE(rt::GetLeft(form) + rt::GetWidth(form), rt::GetLeft(main));
+        if (p.right) EXPECT_GE(rt::GetLeft(form), rt::GetLeft(main) + rt::GetWidth(main));
+        else EXPECT_LE(rt::GetLeft(form) + rt::GetWidth(form), rt::GetLeft(main));
         EXPECT_TRUE(area.contains(QRect(rt::GetLeft(form), rt::GetTop(form), rt::GetWidth(form), rt::GetHeight(form))));
         EXPECT_EQ(rt::GetTop(form), rt::GetTop(main));
     }
@@ -162,12 +160,14 @@ TEST_P(CompanionFormsTest, AnotherFormOpensWhereItCoversNoOpenForm)
     for (const FormCase& c : FormCases()) {
         const rt::UnitRef form = rt::FindWindow(c.places->form);
         ASSERT_TRUE(form) << c.label;
-        frames.emplace_back(c.label, QRect(rt::GetLeft(form), rt::GetTop(form), rt::GetWidth(form), rt::GetHeight(form)));
+        frames.emplace_back(c.label,
+                            QRect(rt::GetLeft(form), rt::GetTop(form), rt::GetWidth(form), rt::GetHeight(form)));
     }
     for (std::size_t i = 0; i < frames.size(); ++i) {
         EXPECT_TRUE(area.contains(frames[i].second)) << frames[i].first << " on the screen";
         for (std::size_t j = i + 1; j < frames.size(); ++j)
-            EXPECT_FALSE(frames[i].second.intersects(frames[j].second)) << frames[i].first << " and " << frames[j].first;
+            EXPECT_FALSE(frames[i].second.intersects(frames[j].second))
+                << frames[i].first << " and " << frames[j].first;
     }
 }
 

@@ -160,7 +160,8 @@ TEST(DesktopFonts, WithNoChineseFaceTheUserIsToldOnceInPlainEnglishWhatToInstall
     const Report report = Probe(kNoChineseFace, Platform::Headless);
     const auto notices = All(report, "notice");
     ASSERT_EQ(notices.size(), 1u);
-    for (const char c : notices.front()) EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << "readable without Chinese glyphs";
+    for (const char c : notices.front())
+        EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << "readable without Chinese glyphs";
     for (const char* package : {"fonts-arphic-uming", "fonts-noto-cjk"})
         EXPECT_NE(notices.front().find(package), std::string::npos) << package;
     EXPECT_NE(notices.front().find(kChineseFontNoticeTitle), std::string::npos);

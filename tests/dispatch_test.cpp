@@ -26,11 +26,13 @@ constexpr QRect kCommonBox(388, 36, 72, 84);
 
 std::vector<Reach> Reaches()
 {
+    // clang-format off
     std::vector<Reach> r = {
         {7, 5, {73, 127, 72, 84}}, {8, 0, {39, 142, 72, 84}}, {8, 3, {388, 38, 72, 84}}, {8, 4, {406, 38, 72, 84}},
         {3, 1, kCommonBox}, {3, 2, kCommonBox}, {3, 3, kCommonBox}, {3, 5, kCommonBox},
         {8, 1, kCommonBox}, {8, 2, kCommonBox},
     };
+    // clang-format on
     for (int t = 0; t < 5; ++t) r.push_back({7, t, kCommonBox});
     for (int t = 0; t < 6; ++t) {
         r.push_back({9, t, {284, 36, 72, 84}});
@@ -66,8 +68,8 @@ TEST_F(DispatchTest, SpecialTemplatesAndOwnBoxCategoriesReachTheirLayouts)
         scene.Choose(r.category, r.index);
         const QImage image = scene.Render();
         const QRect photo = pixels::BoundsOfColor(image, kPhotoColour);
-        EXPECT_TRUE(r.box.contains(photo)) << "photo at " << photo.x() << ',' << photo.y() << ' ' << photo.width()
-                                           << 'x' << photo.height();
+        EXPECT_TRUE(r.box.contains(photo))
+            << "photo at " << photo.x() << ',' << photo.y() << ' ' << photo.width() << 'x' << photo.height();
         int covered = 0;
         for (int y = r.box.top(); y <= r.box.bottom(); ++y)
             for (int x = r.box.left(); x <= r.box.right(); ++x) covered += pixels::Rgb(image, x, y) == kPhotoColour;

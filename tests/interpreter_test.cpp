@@ -1,6 +1,6 @@
 #include "command_line.h"
-#include "script_folder.h"
 #include "script.h"
+#include "script_folder.h"
 #include "text.h"
 
 #include <QCoreApplication>
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +91,7 @@ TEST(ScriptParseTest, CommandsOfTheUpdateScript)
 
 TEST(ScriptParseTest, OnlyPlainFileNamesOfTheCurrentDirectory)
 {
+    // clang-format off
     const struct {
         const char* name;
         bool plain;
@@ -100,6 +101,7 @@ TEST(ScriptParseTest, OnlyPlainFileNamesOfTheCurrentDirectory)
         {"../x", false},       {"x/y", false},        {"/x", false},      {"x\\y", false},
         {"C:x", false},        {" x", false},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(vcmd::IsPlainFileName(c.name), c.plain) << c.name;
 }
 
@@ -142,7 +144,8 @@ TEST_F(UpdateScriptTest, ReplacesTheRunningProgramAndStartsTheNewOne)
         // The download: a program that records its process and session, and
         // reports its window as the program does.
         Write(folder.filePath("RIVIDI5.exe.tmp"),
-              "#!/bin/sh\necho $$ > mark.part\ncat /proc/self/stat >> mark.part\nmv mark.part mark\necho 1 >&3\n", true);
+              "#!/bin/sh\necho $$ > mark.part\ncat /proc/self/stat >> mark.part\nmv mark.part mark\necho 1 >&3\n",
+              true);
 
         const int code = RunScript({"@echo off", "Taskkill /f /im " + name, "Del " + name,
                                     "ren RIVIDI5.exe.tmp " + name, "start " + name, "Del %0", "Exit"});
@@ -203,8 +206,7 @@ TEST_F(UpdateScriptTest, EndsTheProgramWaitingForItAndStillFinishes)
 
     ASSERT_TRUE(WaitForFile(folder.filePath("restarted")));
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (QFileInfo::exists(script) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
+    while (QFileInfo::exists(script) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(QFileInfo::exists(script));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("survived")));
     EXPECT_EQ(Read(program), QByteArray("#!/bin/sh\ntouch restarted\necho 1 >&3\n"));
@@ -387,9 +389,9 @@ TEST_F(UpdateScriptTest, AFailureOrAKillAtEachFileStepLeavesTheOldOrTheNewProgra
         const QString program = folder.filePath(QString::fromStdString(name));
         Write(program, oldBuild, true);
         Write(folder.filePath("RIVIDI5.exe.tmp"), newBuild, true);
-        Write(folder.filePath("5update.bat"), GbkBytes({"@echo off", "Taskkill /f /im " + name, "Del " + name,
-                                                        "ren RIVIDI5.exe.tmp " + name, "start " + name, "Del %0",
-                                                        "Exit"}));
+        Write(folder.filePath("5update.bat"),
+              GbkBytes({"@echo off", "Taskkill /f /im " + name, "Del " + name, "ren RIVIDI5.exe.tmp " + name,
+                        "start " + name, "Del %0", "Exit"}));
         const InterpreterRun run = RunInterpreter({folder.filePath("5update.bat")}, c.syscall, c.injection);
         EXPECT_NE(run.status, 0);
         EXPECT_EQ(Read(program), c.holds == Old ? oldBuild : newBuild);
@@ -400,6 +402,5 @@ TEST_F(UpdateScriptTest, AFailureOrAKillAtEachFileStepLeavesTheOldOrTheNewProgra
         }
     }
 }
-
 
 }  // namespace

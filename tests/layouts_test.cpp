@@ -31,7 +31,7 @@ struct LayoutCase {
     std::vector<std::pair<int, int>> templates;  // the first one stands for the layout
     QRect box;                                   // left, top, width, height
     int frameLeft, frameTop, frameRight, frameBottom;
-    const char* number;                          // nullptr: the layout writes none
+    const char* number;  // nullptr: the layout writes none
     std::vector<Place> places;
 };
 
@@ -65,6 +65,7 @@ std::vector<std::pair<int, int>> ZodiacTemplates()
 // its month, the martial sects' 100 px.
 const std::vector<LayoutCase>& Layouts()
 {
+    // clang-format off
     static const std::vector<LayoutCase> layouts = {
         {"Miscellany", Range(0, {0, 1, 2, 3, 4, 5}), {388, 36, 72, 84}, 388, 36, 460, 120, "10254",
          {{F::Name, 310, 49}, {F::Name, 338, 137}, {F::Sex, 310, 68}, {F::Age, 310, 86}, {F::Number, 395, 260},
@@ -96,6 +97,7 @@ const std::vector<LayoutCase>& Layouts()
          {{F::Name, 330, 37}, {F::Name, 335, 126}, {F::Sex, 330, 68}, {F::Age, 330, 95}, {F::Number, 360, 288},
           {F::Year, 350, 265}, {F::Month, 385, 265}, {F::Day, 420, 265}}},
     };
+    // clang-format on
     return layouts;
 }
 
@@ -131,14 +133,22 @@ protected:
     std::string Value(F field, const Inputs& in) const
     {
         switch (field) {
-        case F::Name: return in.name;
-        case F::Age: return in.age;
-        case F::Sex: return in.sex < 0 ? std::string() : kSexItems[in.sex];
-        case F::Number: return GetParam().number;
-        case F::Office: return "Lorvane教育办事处";
-        case F::Year: return std::to_string(in.year);
-        case F::Month: return std::to_string(in.month);
-        case F::Day: return std::to_string(in.day);
+        case F::Name:
+            return in.name;
+        case F::Age:
+            return in.age;
+        case F::Sex:
+            return in.sex < 0 ? std::string() : kSexItems[in.sex];
+        case F::Number:
+            return GetParam().number;
+        case F::Office:
+            return "Lorvane教育办事处";
+        case F::Year:
+            return std::to_string(in.year);
+        case F::Month:
+            return std::to_string(in.month);
+        case F::Day:
+            return std::to_string(in.day);
         }
         return {};
     }
@@ -313,8 +323,7 @@ TEST_P(LayoutTest, TwoDigitMonthAndDayStandApart)
     const QRect day = pixels::DifferenceBounds(image, Render({.year = 2026, .month = 12, .day = 8}));
     ASSERT_FALSE(month.isEmpty());
     ASSERT_FALSE(day.isEmpty());
-    EXPECT_LT(month.right() + 1, day.left()) << "month ends at " << month.right() << ", day begins at "
-                                             << day.left();
+    EXPECT_LT(month.right() + 1, day.left()) << "month ends at " << month.right() << ", day begins at " << day.left();
     EXPECT_LE(std::abs(month.top() - day.top()), 1) << "one line";
     EXPECT_LT(day.right(), image.width() - 1) << "the day is written whole, clear of the canvas edge";
 }
@@ -352,6 +361,8 @@ TEST_P(LayoutTest, SexPlaceStaysEmptyWithoutACurrentItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingLayouts, LayoutTest, ::testing::ValuesIn(Layouts()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<LayoutCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

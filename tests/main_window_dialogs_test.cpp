@@ -3,6 +3,7 @@
 
 #include "canvas.h"
 #include "canvas_globals.h"
+#include "common_dialog_unit.h"
 #include "dark_palette.h"
 #include "files.h"
 #include "input_handlers.h"
@@ -13,10 +14,9 @@
 #include "pixels.h"
 #include "service_doubles.h"
 #include "template_catalogue.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "common_dialog_unit.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -198,7 +198,8 @@ TEST_F(MainWindowTest, TheDialogsShowTheKeptFolderTheOfferedNameAndEachFilterOnc
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rt::SetFileName(U(kFileDialog), "");
-        testsupport::AnswerFileDialogs([&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
+        testsupport::AnswerFileDialogs(
+            [&](const rt::FileDialogRequest&) { return std::optional<rt::Text>(c.chosen.toStdString()); });
         rt::ClickUnit(U(c.firstButton));
         testsupport::AnswerFileDialogs({});
 

@@ -2,6 +2,7 @@
 // the renders each edit and pick makes.
 
 #include "canvas_globals.h"
+#include "combo_box_items.h"
 #include "dark_palette.h"
 #include "input_handlers.h"
 #include "loopback_http_server.h"
@@ -11,9 +12,8 @@
 #include "pixels.h"
 #include "service_doubles.h"
 #include "template_catalogue.h"
-#include "user_actions.h"
-#include "combo_box_items.h"
 #include "unit_properties.h"
+#include "user_actions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,8 +34,8 @@ TEST_F(MainWindowTest, TabMovesTheFocusThroughTheInputPanelInTableOrder)
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), W(kCategoryList));
 
-    const std::string_view expected[] = {kTemplateList, kMakeButton, kAgeBox, kSexList,
-                                         kNameBox, kBrowseButton, kPhotoPathBox, kCategoryList};
+    const std::string_view expected[] = {kTemplateList, kMakeButton,   kAgeBox,       kSexList,
+                                         kNameBox,      kBrowseButton, kPhotoPathBox, kCategoryList};
     for (std::string_view next : expected) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &tab);
@@ -52,7 +52,8 @@ TEST_F(MainWindowTest, CreationLeavesTheInputsAsDefinedAndDrawsTemplateZeroZero)
     EXPECT_EQ(rt::GetCaption(U(kUpdateHintLabel)), "");
     EXPECT_EQ(rt::GetCaption(U(kTitleLabel)), "Vellumo");
     EXPECT_EQ(rt::GetCaption(window), "Vellumo");
-    for (std::string_view list : {kCategoryList, kTemplateList, kSexList}) EXPECT_EQ(rt::GetCurrentIndex(U(list)), 0) << list;
+    for (std::string_view list : {kCategoryList, kTemplateList, kSexList})
+        EXPECT_EQ(rt::GetCurrentIndex(U(list)), 0) << list;
 
     // The start page was handed to the command interpreter without waiting.
     ASSERT_EQ(session->commands.size(), 1u);
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, CreationLeavesTheInputsAsDefinedAndDrawsTemplateZeroZero)
     const QImage shown = pixels::CanvasImage(U(kCanvas));
     EXPECT_EQ(shown, pixels::CanvasImage(offscreenCanvas));
     EXPECT_FALSE(pixels::BoundsOfColor(shown, 0x606060).isEmpty());  // the fields, in the text colour
-    EXPECT_GT(clockReads(), 0);  // template 0.0 writes the date
+    EXPECT_GT(clockReads(), 0);                                      // template 0.0 writes the date
 
     // What a person sees in the window's canvas area is that picture.
     const QImage grabbed = Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -122,7 +123,8 @@ TEST_F(MainWindowTest, CategoryPickRefillsTheTemplateListWithoutRendering)
     EXPECT_EQ(pixels::CanvasImage(offscreenCanvas), hiddenBefore);
     const auto& names = TemplateCatalogue[2].templates;
     ASSERT_EQ(rt::GetItemCount(U(kTemplateList)), static_cast<int>(names.size()));
-    for (std::size_t t = 0; t < names.size(); ++t) EXPECT_EQ(rt::GetItemText(U(kTemplateList), static_cast<int>(t)), names[t]);
+    for (std::size_t t = 0; t < names.size(); ++t)
+        EXPECT_EQ(rt::GetItemText(U(kTemplateList), static_cast<int>(t)), names[t]);
     EXPECT_EQ(rt::GetCurrentIndex(U(kTemplateList)), -1);
 }
 

@@ -2,6 +2,7 @@
 // the fitting around the canvas frame, and its looks on a dark desktop.
 
 #include "canvas.h"
+#include "combo_box_items.h"
 #include "dark_palette.h"
 #include "loopback_http_server.h"
 #include "main_window.h"
@@ -11,10 +12,9 @@
 #include "pixels.h"
 #include "service_doubles.h"
 #include "template_catalogue.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "combo_box_items.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QAbstractItemView>
@@ -100,8 +100,8 @@ TEST_F(MainWindowTest, TitleBarStripsAndCanvasShowWhereTheWindowCoordinatesSay)
         {kMinimiseButton, QRect(QPoint(426, 0), QPoint(454, 15))},
         {kMaximiseButton, QRect(QPoint(455, 0), QPoint(480, 15))},
         {kCloseButton, QRect(QPoint(481, 0), QPoint(522, 15))},
-        {"标签7", QRect(QPoint(521, 23), QPoint(525, 565))},   // right strip: 5 columns
-        {"标签8", QRect(QPoint(3, 550), QPoint(525, 565))},    // bottom strip: the last 16 rows
+        {"标签7", QRect(QPoint(521, 23), QPoint(525, 565))},  // right strip: 5 columns
+        {"标签8", QRect(QPoint(3, 550), QPoint(525, 565))},   // bottom strip: the last 16 rows
         {kCanvas, QRect(QPoint(16, 125), QPoint(515, 454))},
     };
     for (const auto& c : cases) EXPECT_EQ(VisibleInWindow(W(c.unit), Window()), c.shown) << c.unit;
@@ -142,6 +142,7 @@ TEST_F(MainWindowTest, TextsShowInTheColoursOfTheWindowTables)
 
 TEST_F(MainWindowTest, CaptionsStandLevelWithTheTextOfTheirBoxes)
 {
+    // clang-format off
     const struct {
         std::string_view caption;
         std::string_view box;
@@ -153,6 +154,7 @@ TEST_F(MainWindowTest, CaptionsStandLevelWithTheTextOfTheirBoxes)
         {"标签4", kTemplateList, "模板"},
         {"标签5", kCategoryList, "模板类型"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caption));
         const rt::UnitRef box = U(c.box);
@@ -188,10 +190,12 @@ TEST_F(MainWindowTest, WindowIsFittedAroundTheCanvasFrame)
 
 const rt::WindowDef& FrameTestWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"FrameTestWindow", {
         {.name = "FrameTestWindow", .kind = rt::UnitKind::Window, .width = 300, .height = 200, .looks = {.noBorder = true}},
         {.name = "frame", .kind = rt::UnitKind::ShapeBox, .parent = "FrameTestWindow", .left = 0, .top = 0, .width = 10, .height = 10},
     }};
+    // clang-format on
     return def;
 }
 

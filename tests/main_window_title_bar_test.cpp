@@ -12,9 +12,9 @@
 #include "program.h"
 #include "service_doubles.h"
 #include "template_catalogue.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -64,10 +64,12 @@ void OnTestUpdateWindowCreated()
 
 const rt::WindowDef& StandInUpdateWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"UpdateWindow", {
         {.name = "UpdateWindow", .kind = rt::UnitKind::Window, .width = 341, .height = 57,
          .looks = {.noBorder = true}, .events = {{rt::Event::WindowCreated, &OnTestUpdateWindowCreated}}},
     }};
+    // clang-format on
     return def;
 }
 
@@ -139,8 +141,8 @@ TEST_F(MainWindowTest, TheTitleBarAndTheTitleDragTheWindowAndTheHintDoesNot)
         QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(w, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(w, &release);
         QApplication::processEvents();
         EXPECT_EQ(Window()->pos() - start, c.moved);

@@ -100,7 +100,7 @@ TEST_F(NewFileTest, RemovesOnlyUnheldRegularFilesOfThisUser)
         const char* name;
         bool removed;
     };
-    std::vector<Case> cases{{"ended", true}, {"plain", true},  {"held", false}, {"link", false},
+    std::vector<Case> cases{{"ended", true},   {"plain", true}, {"held", false},   {"link", false},
                             {"folder", false}, {"fifo", false}, {"missing", false}};
     if (::geteuid() == 0) {
         Write(folder.filePath("another user's"), "theirs");

@@ -133,7 +133,8 @@ Picture NoiseOf(int width, int height)
         seed = seed * 1664525u + 1013904223u;
         indices->push_back(int(seed >> 24));
     }
-    return {width, height, [indices, width](int x, int y) { return NoiseColour((*indices)[std::size_t(y * width + x)]); }};
+    return {width, height,
+            [indices, width](int x, int y) { return NoiseColour((*indices)[std::size_t(y * width + x)]); }};
 }
 
 int WriteTo(GifFileType* gif, const GifByteType* bytes, int count)
@@ -188,8 +189,9 @@ Picture ClaimingRlePixels(int width, int height, int runs)
 // A 24-bit BMP whose rows are white where `white` says, black elsewhere.
 ByteSet StripedBmp(int width, int height, const std::function<bool(int y)>& white)
 {
-    return Encode(Bmp{.width = width, .height = height,
-                      .pixels = Rows(width, height, 24, [&](int, int y) { return white(y) ? kWhite : kBlack; })});
+    return Encode(Bmp{.width = width, .height = height, .pixels = Rows(width, height, 24, [&](int, int y) {
+                                                            return white(y) ? kWhite : kBlack;
+                                                        })});
 }
 
 Picture Quarters(int width, int height)
@@ -215,13 +217,14 @@ struct AverageCase {
     const char* what;
     std::function<ByteSet()> file;
     std::function<Picture(const ByteSet& file)> picture;  // as another viewer decodes the file
-    int tolerance;  // per channel, on every box pixel
+    int tolerance;                                        // per channel, on every box pixel
     // A file drawn alike, its intact twin.
     std::function<ByteSet()> twin = {};
 };
 
 std::vector<AverageCase> AverageCases()
 {
+    // clang-format off
     return {
         // Stripes that sampling rows would shrink to bands.
         {"a BMP of 1200 x 900 in stripes of period 4",
@@ -272,6 +275,7 @@ std::vector<AverageCase> AverageCases()
          [] { return PhotoJpeg(4000, 3000, {.arithmetic = true, .lumaAcross = 2, .lumaDown = 2}); },
          [](const ByteSet& file) { return DecodedByQt(file); }, 2},
     };
+    // clang-format on
 }
 
 using PhotoAverageTest = PhotoSceneTest;

@@ -92,8 +92,9 @@ ByteSet TurnedJpeg(int orientation, int width, int height)
     const int degrees = orientation == 3 ? 180 : orientation == 6 ? -90 : 90;
     ByteSet j = Jpeg(Quarters(width, height).transformed(QTransform().rotate(degrees)));
     // Big-endian TIFF with one entry: 0x0112 orientation, a SHORT.
-    const ByteSet app1 = {0xff, 0xe1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
-                          0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0, 0, 0, 0, 0};
+    const ByteSet app1 = {0xff, 0xe1, 0, 34, 'E', 'x',  'i',  'f', 0, 0, 'M', 'M', 0, 42, 0,
+                          0,    0,    8, 0,  1,   0x01, 0x12, 0,   3, 0, 0,   0,   1, 0,  std::uint8_t(orientation),
+                          0,    0,    0, 0,  0,   0};
     j.insert(j.begin() + 2, app1.begin(), app1.end());
     return j;
 }
@@ -126,10 +127,7 @@ ByteSet CutInImageData(ByteSet j)
 }
 
 // A small progressive JPEG whose frame header claims another size.
-ByteSet ClaimingSize(int width, int height)
-{
-    return WithClaimedSize(Jpeg(Quarters(64, 64), true), width, height);
-}
+ByteSet ClaimingSize(int width, int height) { return WithClaimedSize(Jpeg(Quarters(64, 64), true), width, height); }
 
 // A progressive JPEG whose last scan is repeated `times` times.
 ByteSet WithRepeatedScans(int width, int height, int times)
@@ -218,12 +216,13 @@ ByteSet Striped(const std::function<std::uint32_t(int x, int y)>& white)
 {
     const int w = 480, h = 1344;
     return Encode(Bmp{.width = w, .height = h, .pixels = Rows(w, h, 24, [&](int x, int y) {
-                                                    return white(x, y) ? kWhite : kBlack;
-                                                })});
+                                                   return white(x, y) ? kWhite : kBlack;
+                                               })});
 }
 
 std::vector<PhotoFile> PhotoFiles()
 {
+    // clang-format off
     return {
         // Orientation.
         {"a JPEG without orientation", Bytes([] { return Jpeg(Quarters(60, 80)); }), {60, 80}, 24, kUprightJpeg},
@@ -326,6 +325,7 @@ std::vector<PhotoFile> PhotoFiles()
         {"a progressive JPEG of 2000 x 2000 with 300 more scans",
          Bytes([] { return WithRepeatedScans(2000, 2000, 300); }), {72, 84}, 24, kNothing},
     };
+    // clang-format on
 }
 
 class PhotoFilesTest : public PhotoSceneTest {
@@ -382,7 +382,8 @@ TEST_F(PhotoFilesTest, EachDrawsAsAViewerShowsItOrNothingAndAlwaysTheSame)
         case Expected::Grey: {
             int off = 0;
             for (int y = 0; y < box.height(); ++y)
-                for (int x = 0; x < box.width(); ++x) off += !Near(pixels::Rgb(box, x, y), 0x808080, f.expected.tolerance);
+                for (int x = 0; x < box.width(); ++x)
+                    off += !Near(pixels::Rgb(box, x, y), 0x808080, f.expected.tolerance);
             EXPECT_EQ(off, 0) << "pixels away from grey";
             break;
         }
@@ -397,9 +398,9 @@ TEST_F(PhotoFilesTest, AShrunkNoisyBmpIsAFairAverage)
     const int w = 480, h = 1344;
     std::uint32_t seed = 7;
     const ByteSet bmp = Encode(Bmp{.width = w, .height = h, .pixels = Rows(w, h, 24, [&](int, int) {
-                                                            seed = seed * 1664525u + 1013904223u;
-                                                            return seed >> 8;
-                                                        })});
+                                                                seed = seed * 1664525u + 1013904223u;
+                                                                return seed >> 8;
+                                                            })});
     QImage source;
     ASSERT_TRUE(source.loadFromData(bmp.data(), int(bmp.size()), "BMP"));
     const QImage proper = source.scaled(kBox.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -72,11 +72,15 @@ TEST(ProgramFileTest, OnlyAWholeProgramOfThisPlatformPasses)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray self = Read(QCoreApplication::applicationFilePath());
-    ASSERT_TRUE(self.startsWith("\x7f" "ELF"));
+    ASSERT_TRUE(self.startsWith("\x7f"
+                                "ELF"));
     const QByteArray library = Read(LoadedLibrary("libz.so"));
-    ASSERT_TRUE(library.startsWith("\x7f" "ELF")) << "libz is loaded by the toolkit";
+    ASSERT_TRUE(library.startsWith("\x7f"
+                                   "ELF"))
+        << "libz is loaded by the toolkit";
     const QByteArray missingLoader = WithMissingLoader(self);
     ASSERT_FALSE(missingLoader.isEmpty());
+    // clang-format off
     const struct {
         const char* name;
         QByteArray bytes;
@@ -102,6 +106,7 @@ TEST(ProgramFileTest, OnlyAWholeProgramOfThisPlatformPasses)
         {"program headers past the end", Patched(self, offsetof(ElfW(Ehdr), e_phoff), ElfW(Off)(self.size() - 8)), false},
         {"section headers past the end", Patched(self, offsetof(ElfW(Ehdr), e_shoff), ElfW(Off)(self.size() - 8)), false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath("candidate");

@@ -68,6 +68,7 @@ rt::ByteSet Encoded(const QImage& image, const char* format)
 // A GIF whose screen and image claim 60000 x 60000 pixels, with a few bytes of data.
 rt::ByteSet HugeGif()
 {
+    // clang-format off
     const std::uint8_t bytes[] = {
         'G', 'I', 'F', '8', '9', 'a', 0x60, 0xEA, 0x60, 0xEA, 0x80, 0, 0,  // screen 60000 x 60000, 2 colours
         0xff, 0, 0, 0, 0, 0xff,                                          // colour table
@@ -75,6 +76,7 @@ rt::ByteSet HugeGif()
         2, 2, 0x44, 0x01, 0,                                             // a little LZW data
         0x3B,
     };
+    // clang-format on
     return rt::ByteSet(std::begin(bytes), std::end(bytes));
 }
 
@@ -131,8 +133,8 @@ protected:
 };
 
 enum class Shown {
-    Nothing,   // the background's placeholder stays in the box
-    Red,       // the file's red picture fills the box
+    Nothing,  // the background's placeholder stays in the box
+    Red,      // the file's red picture fills the box
 };
 
 struct PhotoCase {
@@ -145,11 +147,13 @@ struct PhotoCase {
 
 TEST_F(RobustnessTest, NoPhotoPathStopsTheRenderAndAFileThatCannotBeDrawnShowsNothingOfItself)
 {
-    const rt::ByteSet redJpeg = Encoded([] {
-        QImage i(400, 300, QImage::Format_RGB32);
-        i.fill(QColor(0xff, 0, 0));
-        return i;
-    }(), "JPG");
+    const rt::ByteSet redJpeg = Encoded(
+        [] {
+            QImage i(400, 300, QImage::Format_RGB32);
+            i.fill(QColor(0xff, 0, 0));
+            return i;
+        }(),
+        "JPG");
     const rt::ByteSet redPng = pixels::SolidPicture(72, 84, kRed, "PNG");
     const rt::ByteSet redBmp = pixels::SolidPicture(144, 168, kRed, "BMP");
 
@@ -164,7 +168,8 @@ TEST_F(RobustnessTest, NoPhotoPathStopsTheRenderAndAFileThatCannotBeDrawnShowsNo
          Shown::Nothing},
         {"a text file",
          [](const QDir& d) {
-             WriteFile(d.filePath("notes.jpg").toStdString(), std::string_view("#define width 72\n#define height 84\nnot a picture\n"));
+             WriteFile(d.filePath("notes.jpg").toStdString(),
+                       std::string_view("#define width 72\n#define height 84\nnot a picture\n"));
              return d.filePath("notes.jpg").toStdString();
          },
          Shown::Nothing},

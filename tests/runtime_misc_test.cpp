@@ -1,9 +1,9 @@
 // Floating point, the file dialog's answers and whole-file writes.
 
+#include "common_dialog_unit.h"
 #include "dialogs.h"
 #include "files.h"
 #include "float_env.h"
-#include "common_dialog_unit.h"
 #include "service_doubles.h"
 #include "window_loading.h"
 
@@ -45,11 +45,13 @@ TEST(FloatingPoint, ConversionsTruncateTowardZero)
 
 const rt::WindowDef& DialogWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"DialogTestWindow", {
         {.name = "DialogTestWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100},
         {.name = "dialog", .kind = rt::UnitKind::CommonDialog, .parent = "DialogTestWindow",
          .filter = "图片文件(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif"},
     }};
+    // clang-format on
     return def;
 }
 

@@ -2,14 +2,14 @@
 // cloned canvases and re-loading an open window.
 
 #include "canvas.h"
+#include "combo_box_items.h"
 #include "dialogs.h"
 #include "modal_answer.h"
 #include "program.h"
-#include "unit_registry.h"
-#include "user_actions.h"
-#include "combo_box_items.h"
 #include "unit_events.h"
 #include "unit_properties.h"
+#include "unit_registry.h"
+#include "user_actions.h"
 #include "window_loading.h"
 
 #include <QAbstractButton>
@@ -37,6 +37,7 @@ const rt::WindowDef& TestWindow()
 {
     using rt::Event;
     using rt::UnitKind;
+    // clang-format off
     static const rt::WindowDef def{"UnitsTestWindow", {
         {.name = "UnitsTestWindow", .kind = UnitKind::Window, .width = 300, .height = 200,
          .events = {{Event::WindowCreated, &OnCreated}}},
@@ -59,6 +60,7 @@ const rt::WindowDef& TestWindow()
         {.name = "panel", .kind = UnitKind::ShapeBox, .parent = "UnitsTestWindow", .left = 120, .top = 60,
          .width = 100, .height = 100, .looks = {.outlineColor = 0x80a080}},
     }};
+    // clang-format on
     return def;
 }
 
@@ -258,10 +260,10 @@ namespace {
 
 TEST(StartWindow, ClosingItEndsTheMessageLoopWhileAnotherWindowIsOpen)
 {
-    static const rt::WindowDef start{"StartTestWindow", {{.name = "StartTestWindow", .kind = rt::UnitKind::Window,
-                                                          .width = 100, .height = 100}}};
-    static const rt::WindowDef other{"OtherTestWindow", {{.name = "OtherTestWindow", .kind = rt::UnitKind::Window,
-                                                          .width = 100, .height = 100}}};
+    static const rt::WindowDef start{
+        "StartTestWindow", {{.name = "StartTestWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100}}};
+    static const rt::WindowDef other{
+        "OtherTestWindow", {{.name = "OtherTestWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100}}};
     const rt::UnitRef otherWindow = rt::LoadWindow(other);
     const rt::UnitRef startWindow = rt::LoadStartWindow(start);
     bool loopEndedByStartWindow = true;
@@ -283,12 +285,12 @@ TEST(StartWindow, ClosingItEndsTheMessageLoopWhileAnotherWindowIsOpen)
 // that would end a modal window's loop at once.
 TEST(StartWindow, AModalWindowLoadedAfterTheLoopHasEndedWaitsUntilItCloses)
 {
-    static const rt::WindowDef start{"StartTestWindow", {{.name = "StartTestWindow", .kind = rt::UnitKind::Window,
-                                                          .width = 100, .height = 100}}};
-    static const rt::WindowDef other{"OtherTestWindow", {{.name = "OtherTestWindow", .kind = rt::UnitKind::Window,
-                                                          .width = 100, .height = 100}}};
-    static const rt::WindowDef modal{"ModalTestWindow", {{.name = "ModalTestWindow", .kind = rt::UnitKind::Window,
-                                                          .width = 100, .height = 100}}};
+    static const rt::WindowDef start{
+        "StartTestWindow", {{.name = "StartTestWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100}}};
+    static const rt::WindowDef other{
+        "OtherTestWindow", {{.name = "OtherTestWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100}}};
+    static const rt::WindowDef modal{
+        "ModalTestWindow", {{.name = "ModalTestWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100}}};
     rt::LoadWindow(other);
     const rt::UnitRef startWindow = rt::LoadStartWindow(start);
     QTimer::singleShot(0, [startWindow] { rt::CloseWindow(startWindow); });

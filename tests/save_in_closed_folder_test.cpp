@@ -39,6 +39,7 @@ TEST(SaveInClosedFolder, WrittenInPlaceWhereNoFileCanBeWrittenBesideAndFailuresS
     // Shorter than the old file: nothing of it may stay. A small write is held
     // in a buffer until the file is closed.
     constexpr int kLarge = 200000, kSmall = 3000;
+    // clang-format off
     const struct {
         const char* what;
         int size;
@@ -61,6 +62,7 @@ TEST(SaveInClosedFolder, WrittenInPlaceWhereNoFileCanBeWrittenBesideAndFailuresS
         {"a folder that takes none, no file yet", kLarge, false, std::nullopt, std::nullopt, false, Content::None,
          true},
     };
+    // clang-format on
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);

@@ -30,6 +30,7 @@ struct SplitCase {
 
 TEST(SplitText, SplitsAtEverySeparator)
 {
+    // clang-format off
     const SplitCase cases[] = {
         {"", {""}},
         {"1.0.1", {"1.0.1"}},
@@ -38,13 +39,20 @@ TEST(SplitText, SplitsAtEverySeparator)
         {"|", {"", ""}},
         {"a||b", {"a", "", "b"}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(rt::SplitText(c.in, "|"), c.parts) << '"' << c.in << '"';
 }
 
 TEST(Gbk, ProgramTextsRoundTrip)
 {
-    const char* texts[] = {"本软件已经有最新版本，欲更新请点击本提示！", "下载完成", "糨糊证", "戊马",
-                           "扁人许可证 ", "Lorvane教育办事处", "十二生肖证件1", "皇家特工007证"};
+    const char* texts[] = {"本软件已经有最新版本，欲更新请点击本提示！",
+                           "下载完成",
+                           "糨糊证",
+                           "戊马",
+                           "扁人许可证 ",
+                           "Lorvane教育办事处",
+                           "十二生肖证件1",
+                           "皇家特工007证"};
     for (const char* t : texts) {
         const auto gbk = rt::ToGbk(t);
         ASSERT_TRUE(gbk) << t;
@@ -55,6 +63,7 @@ TEST(Gbk, ProgramTextsRoundTrip)
 
 TEST(Gbk, EachRefusedSequenceBecomesOneQuestionMarkAndWhatFollowsIsKept)
 {
+    // clang-format off
     const struct {
         const char* what;
         std::string in;
@@ -71,6 +80,7 @@ TEST(Gbk, EachRefusedSequenceBecomesOneQuestionMarkAndWhatFollowsIsKept)
         {"a character GBK lacks", "\xF0\x9F\x98\x80" "x", "?x", 1},
         {"an overlong form", "\xC0\xAF" "z", "??z", 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto gbk = rt::ToGbk(c.in);
@@ -85,7 +95,8 @@ TEST(Gbk, EachRefusedSequenceBecomesOneQuestionMarkAndWhatFollowsIsKept)
 TEST(Gbk, BadBytesDoNotStopTheConversion)
 {
     const rt::ByteSet bytes{'a', 0xFF, 'b'};
-    EXPECT_EQ(rt::FromGbk(bytes), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(rt::FromGbk(bytes), "a\xEF\xBF\xBD"
+                                  "b");
 }
 
 TEST(Gbk, WithoutAConverterNothingComesBack)

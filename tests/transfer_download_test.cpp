@@ -1,12 +1,12 @@
 // Downloads over a loopback server: the notifications in order, the file
 // landing in place only when whole, and every failure leaving the old file.
 
-#include "service_doubles.h"
 #include "http_fetch.h"
 #include "new_file.h"
+#include "service_doubles.h"
 #include "support/loopback_h2_server.h"
-#include "transfer_fixture.h"
 #include "transfer.h"
+#include "transfer_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -144,8 +144,7 @@ TEST_F(TransferTest, EveryFailureEndsInTheFailureEventAndLeavesTheOldFile)
             server.SetRoute(path, c.route);
             settings.sourceAddress = server.Url(path);
         } else {
-            settings.sourceAddress =
-                "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + path;
+            settings.sourceAddress = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + path;
         }
         testsupport::UseTransferLimits(c.limits);
         const auto started = std::chrono::steady_clock::now();
@@ -221,8 +220,8 @@ TEST_F(TransferTest, LeftoverPartialFilesOfEndedRunsGoAtTheNextDownload)
     // Another run of ours is writing this one.
     rt::NewFile held(in("RIVIDI5.exe.tmp.part-0000beef").toStdString());
     ASSERT_TRUE(held);
-    QStringList staying{"RIVIDI5.exe.tmp.part-0000beef", "RIVIDI5.exe.tmp.part-1234",
-                        "RIVIDI5.exe.tmp.part-deadbeef", "other.exe.part-0badf00d"};
+    QStringList staying{"RIVIDI5.exe.tmp.part-0000beef", "RIVIDI5.exe.tmp.part-1234", "RIVIDI5.exe.tmp.part-deadbeef",
+                        "other.exe.part-0badf00d"};
     if (::geteuid() == 0) {
         WriteFile(in("RIVIDI5.exe.tmp.part-cafebabe"), "another user's");
         ASSERT_EQ(::chown(in("RIVIDI5.exe.tmp.part-cafebabe").toLocal8Bit().constData(), 4242, 4242), 0);
@@ -296,9 +295,9 @@ TEST_F(TransferTest, UntrustedCertificateIsRefused)
     ASSERT_TRUE(keys.isValid());
     const QString key = keys.filePath("key.pem"), certificate = keys.filePath("certificate.pem");
     QProcess make;
-    make.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                         "-keyout", key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                         "subjectAltName=IP:127.0.0.1"});
+    make.start(openssl,
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
+                "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     ASSERT_TRUE(make.waitForFinished(20000));
     ASSERT_EQ(make.exitCode(), 0);
 

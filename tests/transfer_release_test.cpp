@@ -3,8 +3,8 @@
 
 #include "service_doubles.h"
 #include "support/loopback_h2_server.h"
-#include "transfer_fixture.h"
 #include "transfer.h"
+#include "transfer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +101,7 @@ TEST_F(TransferTest, ReleaseFromTheNotificationRoutineEndsTheTransferQuietly)
 
     // The worker goes on alone and removes its partial file.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!FilesIn(dir).isEmpty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    while (!FilesIn(dir).isEmpty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(FilesIn(dir).isEmpty());
     const auto events = log.Events();
     ASSERT_EQ(events.size(), 1u);

@@ -9,12 +9,12 @@
 #include "script.h"
 #include "script_folder.h"
 #include "service_doubles.h"
-#include "update_fixtures.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
 #include "transfer_globals.h"
 #include "unit_registry.h"
+#include "update_fixtures.h"
 #include "update_script.h"
 #include "update_window.h"
 #include "window_loading.h"
@@ -79,12 +79,31 @@ std::string WithMissingLoader(std::string build)
 }
 
 enum class Served {
-    TheBuild, Empty, WebPage, APart, Trickle, Endless,
-    HeaderOnly, HalfBuild, SharedLibrary, ExitsAtOnce, MissingLoader, ShortLength, TwoLengths, H2ResetHalfway,
+    TheBuild,
+    Empty,
+    WebPage,
+    APart,
+    Trickle,
+    Endless,
+    HeaderOnly,
+    HalfBuild,
+    SharedLibrary,
+    ExitsAtOnce,
+    MissingLoader,
+    ShortLength,
+    TwoLengths,
+    H2ResetHalfway,
 };
 enum class Planted {
-    Nothing, ForeignScript, ScriptLink, SharedFolder, LeftoverPartial, AclWritableFolder, WritableFolderAbove,
-    NoInterpreter, InterpreterGoneBeforeTheScript,
+    Nothing,
+    ForeignScript,
+    ScriptLink,
+    SharedFolder,
+    LeftoverPartial,
+    AclWritableFolder,
+    WritableFolderAbove,
+    NoInterpreter,
+    InterpreterGoneBeforeTheScript,
 };
 // What the program's path holds afterwards: the old program, the new one, or
 // the old one put back by the script and started again, told.
@@ -97,11 +116,12 @@ struct UpdateCase {
     const char* programName;
     bool secondInstance;  // another run of the program confirms at the same moment
     Outcome outcome;
-    const char* told;     // what the messages say, as a regular expression
-    QStringList left;     // the folder's entries afterwards, besides the program
+    const char* told;  // what the messages say, as a regular expression
+    QStringList left;  // the folder's entries afterwards, besides the program
 };
 
 using enum Outcome;
+// clang-format off
 const UpdateCase kUpdateCases[] = {
     {"EmptyAnswer", Served::Empty, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
     {"WebPage", Served::WebPage, Planted::Nothing, kProgramName, false, Kept, "不是本程序的新版本", {}},
@@ -148,29 +168,43 @@ const UpdateCase kUpdateCases[] = {
     {"InterpreterGoneBeforeTheScript", Served::TheBuild, Planted::InterpreterGoneBeforeTheScript, kProgramName, false,
      Kept, "下载完成.*更新脚本 5update.bat 无法运行", {}},
 };
+// clang-format on
 
 LoopbackHttpServer::Route RouteFor(Served served)
 {
     using Reply = LoopbackHttpServer::Reply;
     const std::string build = NewBuild();
     switch (served) {
-    case Served::TheBuild: return {.body = build};
-    case Served::Empty: return {.body = ""};
-    case Served::WebPage: return {.body = "<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>"};
+    case Served::TheBuild:
+        return {.body = build};
+    case Served::Empty:
+        return {.body = ""};
+    case Served::WebPage:
+        return {.body = "<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>"};
     case Served::APart:
-        return {.status = 206, .body = build.substr(0, build.size() / 2),
-                .headers = {{"Content-Range", "bytes 0-" + std::to_string(build.size() / 2 - 1) + "/" +
-                                                  std::to_string(build.size())}}};
-    case Served::Trickle: return {.body = build, .chunkSize = 1, .chunkPause = 200ms};
-    case Served::Endless: return {.body = build, .reply = Reply::Endless};
-    case Served::HeaderOnly: return {.body = build.substr(0, 64)};
-    case Served::HalfBuild: return {.body = build.substr(0, build.size() / 2)};
-    case Served::SharedLibrary: return {.body = ReadFile(QString::fromStdString(LoadedLibrary("libz.so")))};
-    case Served::ExitsAtOnce: return {.body = ReadFile("/bin/true")};
-    case Served::MissingLoader: return {.body = WithMissingLoader(build)};
+        return {.status = 206,
+                .body = build.substr(0, build.size() / 2),
+                .headers = {{"Content-Range",
+                             "bytes 0-" + std::to_string(build.size() / 2 - 1) + "/" + std::to_string(build.size())}}};
+    case Served::Trickle:
+        return {.body = build, .chunkSize = 1, .chunkPause = 200ms};
+    case Served::Endless:
+        return {.body = build, .reply = Reply::Endless};
+    case Served::HeaderOnly:
+        return {.body = build.substr(0, 64)};
+    case Served::HalfBuild:
+        return {.body = build.substr(0, build.size() / 2)};
+    case Served::SharedLibrary:
+        return {.body = ReadFile(QString::fromStdString(LoadedLibrary("libz.so")))};
+    case Served::ExitsAtOnce:
+        return {.body = ReadFile("/bin/true")};
+    case Served::MissingLoader:
+        return {.body = WithMissingLoader(build)};
     case Served::ShortLength:
-        return {.body = build, .headers = {{"Content-Length", std::to_string(build.size() / 2)}}, .announceLength = false};
-    case Served::H2ResetHalfway: return {};  // served by the HTTP/2 server
+        return {
+            .body = build, .headers = {{"Content-Length", std::to_string(build.size() / 2)}}, .announceLength = false};
+    case Served::H2ResetHalfway:
+        return {};  // served by the HTTP/2 server
     case Served::TwoLengths:
         return {.body = build,
                 .headers = {{"Content-Length", std::to_string(build.size())},
@@ -192,7 +226,8 @@ void Plant(Planted planted, const QString& root, const QString& folder)
 {
     const QDir dir(folder);
     switch (planted) {
-    case Planted::Nothing: break;
+    case Planted::Nothing:
+        break;
     case Planted::ForeignScript: {
         const QString script = dir.filePath("5update.bat");
         Put(script, "@echo off\r\nDel " + QByteArray(kProgramName) + "\r\nExit");
@@ -211,8 +246,8 @@ void Plant(Planted planted, const QString& root, const QString& folder)
     case Planted::AclWritableFolder: {
         // As "setfacl -m u:4242:rwx": owner, the other user, group, mask, others.
         const std::uint32_t none = 0xffffffff;
-        const std::uint32_t acl[] = {2, 0x00070001, none, 0x00070002, 4242, 0x00050004, none, 0x00070010, none,
-                                     0x00050020, none};
+        const std::uint32_t acl[] = {2,    0x00070001, none, 0x00070002, 4242, 0x00050004,
+                                     none, 0x00070010, none, 0x00050020, none};
         if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
             std::_Exit(5);
         break;
@@ -223,7 +258,8 @@ void Plant(Planted planted, const QString& root, const QString& folder)
     case Planted::NoInterpreter:
         testsupport::UseScriptInterpreter(QDir(folder).filePath("vellumo-cmd").toStdString());
         break;
-    case Planted::InterpreterGoneBeforeTheScript: break;  // at the message "下载完成"
+    case Planted::InterpreterGoneBeforeTheScript:
+        break;  // at the message "下载完成"
     }
 }
 
@@ -293,8 +329,7 @@ TEST_P(UpdateCaseTest, EndsWithTheProgramAsItWasOrReplacedOnceAndTheUserTold)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const UpdateCase& c = GetParam();
     ChildFolder root(kCaseFolderVariable);
-    EXPECT_EXIT(RunUpdateCase(c, root.path), ::testing::ExitedWithCode(0),
-                std::string("TOLD\\[.*") + c.told + ".*\\]");
+    EXPECT_EXIT(RunUpdateCase(c, root.path), ::testing::ExitedWithCode(0), std::string("TOLD\\[.*") + c.told + ".*\\]");
 
     const QString folder = QDir(root.path).filePath("app");
     const QString program = QString::fromUtf8(c.programName);

@@ -3,11 +3,11 @@
 
 #include "script_folder.h"
 #include "service_doubles.h"
-#include "update_fixtures.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
 #include "transfer_globals.h"
+#include "update_fixtures.h"
 #include "update_script.h"
 #include "update_window.h"
 
@@ -60,8 +60,26 @@ TEST(TransferGlobalsTest, InitGlobalsBuildsTheDefaultsAndAnEmptyTransfer)
     ASSERT_NE(transferSettings, nullptr);
     ASSERT_NE(transferObject, nullptr);
     const std::vector<std::string> expected{
-        "1", "", "", "anonymous", transferSettings->password, "1", "0", "20000", "20000", "20000", "1000",
-        "20480", "1024", "0", "none", "", "1", ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm", "absent", "absent",
+        "1",
+        "",
+        "",
+        "anonymous",
+        transferSettings->password,
+        "1",
+        "0",
+        "20000",
+        "20000",
+        "20000",
+        "1000",
+        "20480",
+        "1024",
+        "0",
+        "none",
+        "",
+        "1",
+        ".exe|.rar|.zip|.gif|.jpg|.mp3|.rm",
+        "absent",
+        "absent",
     };
     EXPECT_EQ(MembersInOrder(*transferSettings), expected);
     // The default password: a text in e-mail form of 17 characters.

@@ -10,8 +10,8 @@
 #include "modal_answer.h"
 #include "pixels.h"
 #include "service_doubles.h"
-#include "update_hint_check.h"
 #include "unit_properties.h"
+#include "update_hint_check.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -78,7 +78,8 @@ TEST(UpdateHint, ASilentServerDoesNotHoldUpStartUp)
 {
     testsupport::LoopbackHttpServer server;
     ASSERT_TRUE(server.Listening());
-    server.SetRoute("/quorrin/zhengjian.txt", {.body = "1.0.2|x", .reply = testsupport::LoopbackHttpServer::Reply::NeverAnswer});
+    server.SetRoute("/quorrin/zhengjian.txt",
+                    {.body = "1.0.2|x", .reply = testsupport::LoopbackHttpServer::Reply::NeverAnswer});
 
     const auto start = std::chrono::steady_clock::now();
     MainWindowSession session(server.Url(""));

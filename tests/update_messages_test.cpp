@@ -4,11 +4,11 @@
 #include "script.h"
 #include "script_folder.h"
 #include "service_doubles.h"
-#include "update_fixtures.h"
+#include "start_report.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
-#include "start_report.h"
+#include "update_fixtures.h"
 #include "update_outcome.h"
 #include "update_script.h"
 #include "update_window.h"
@@ -152,6 +152,7 @@ TEST(UpdateCompletionTest, AScriptThatCannotBeWrittenWholeIsToldAsAFullDisk)
 
 TEST(ProgressPositionTest, RatioScaledTruncatedAndHeldWithinTheBar)
 {
+    // clang-format off
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double bytes, total;
@@ -162,6 +163,7 @@ TEST(ProgressPositionTest, RatioScaledTruncatedAndHeldWithinTheBar)
         {5000, 1000, 100, 100}, {10, -0.0, 100, 0},   {10, inf, 100, 0},      {3e9, 4e9, 100, 75},
         {1000, 1000, 250, 250}, {std::nan(""), 1000, 100, 0},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(ProgressPosition(c.bytes, c.total, c.maximum), c.position) << c.bytes << " of " << c.total;
 }

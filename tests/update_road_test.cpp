@@ -10,15 +10,15 @@
 #include "program.h"
 #include "script_folder.h"
 #include "service_doubles.h"
-#include "update_fixtures.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
 #include "transfer_globals.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
+#include "update_fixtures.h"
 #include "update_window.h"
 #include "user_actions.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -114,8 +114,7 @@ QProcess* runningProgram = nullptr;
 
     const rt::UnitRef main = rt::LoadStartWindow(MainWindow());
     QApplication::processEvents();
-    if (closeWhileDownloading)
-        QTimer::singleShot(400, [] { rt::ClickUnit(rt::FindUnit(kWindow, kCloseButton)); });
+    if (closeWhileDownloading) QTimer::singleShot(400, [] { rt::ClickUnit(rt::FindUnit(kWindow, kCloseButton)); });
     rt::PressLeftButton(rt::FindUnit(main, main_units::kUpdateHintLabel), 100, 10);
     // Only a closed window comes back here; the download goes on.
     const bool going = rt::BytesTransferred(*transferObject) < static_cast<std::int64_t>(build.size());
@@ -130,8 +129,8 @@ QProcess* runningProgram = nullptr;
 std::string RoadEnd(bool windowOpen)
 {
     const std::string size = std::to_string(NewBuild().size());
-    return "message=下载完成\\|提示\\|64;total=" + size + ";bytes=" + size + ";bar=" +
-           (windowOpen ? "100/100" : "closed") + ";run=script,wait;program=ended;exit=0;released=1\\]";
+    return "message=下载完成\\|提示\\|64;total=" + size + ";bytes=" + size +
+           ";bar=" + (windowOpen ? "100/100" : "closed") + ";run=script,wait;program=ended;exit=0;released=1\\]";
 }
 
 // The script replaced the program by the new build, which started once, and

@@ -5,10 +5,10 @@
 #include "script.h"
 #include "script_folder.h"
 #include "service_doubles.h"
-#include "update_fixtures.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "unit_registry.h"
+#include "update_fixtures.h"
 #include "update_script.h"
 #include "update_window.h"
 
@@ -79,7 +79,7 @@ TEST(UpdateScriptBytesTest, OnlyNamesTheScriptCarriesAsTheyAre)
         {"证件工具.exe", true},
         {"Vellumo(1)-new_v2.exe", true},
         {"Vellumo\xF0\x9F\x98\x80.exe", false},  // no such character in GBK
-        {"证件\xED\x95\x9C.exe", false},           // nor this one
+        {"证件\xED\x95\x9C.exe", false},         // nor this one
         {"Vellumo.exe\r\nDel important.txt", false},
         {"Vellumo.exe\nDel x", false},
         {"C:Vellumo.exe", false},

@@ -8,16 +8,16 @@
 #include "program.h"
 #include "script_folder.h"
 #include "service_doubles.h"
-#include "update_fixtures.h"
 #include "support/loopback_h2_server.h"
 #include "support/loopback_http_server.h"
 #include "transfer.h"
 #include "transfer_globals.h"
-#include "unit_registry.h"
-#include "update_window.h"
-#include "user_actions.h"
 #include "unit_events.h"
 #include "unit_properties.h"
+#include "unit_registry.h"
+#include "update_fixtures.h"
+#include "update_window.h"
+#include "user_actions.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -184,7 +184,8 @@ TEST_F(UpdateWindowTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsDownloaded
     }
     EXPECT_EQ(FilesIn(dir.filePath("locked")), QStringList{});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
-    QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(UpdateWindowTest, TheCreationHandlerFillsTheSettingsAndTheTimerFollowsTheBytes)

@@ -22,12 +22,14 @@ rt::WindowDef NamedWindow(std::string_view name, std::vector<std::string>& calls
 {
     using rt::Event;
     using rt::UnitKind;
+    // clang-format off
     return {name, {
         {.name = name, .kind = UnitKind::Window, .width = 120, .height = 60,
          .events = {{Event::WindowCreated, [name, &calls] { calls.push_back(std::string(name) + " created"); }}}},
         {.name = "button", .kind = UnitKind::Button, .parent = name, .width = 60, .height = 22, .text = "确定",
          .events = {{Event::Clicked, [name, &calls] { calls.push_back(std::string(name) + " clicked"); }}}},
     }};
+    // clang-format on
 }
 
 TEST(WindowTables, HandlersCarryTheContextTheirTableWasMadeWith)
@@ -91,6 +93,7 @@ TEST(WindowTables, PicturesComeByNameFromTheProgramsLookup)
     rt::SetPictureLookup(&TestPictures);
     AskedNames().clear();
     using rt::UnitKind;
+    // clang-format off
     static const rt::WindowDef def{"PictureTableWindow", {
         {.name = "PictureTableWindow", .kind = UnitKind::Window, .width = 100, .height = 60,
          .looks = {.backColor = 0x0000ff}},
@@ -99,6 +102,7 @@ TEST(WindowTables, PicturesComeByNameFromTheProgramsLookup)
         {.name = "unknown", .kind = UnitKind::PictureBox, .parent = "PictureTableWindow", .left = 40, .top = 0,
          .width = 20, .height = 20, .looks = {.picture = "test/none.bmp"}},
     }};
+    // clang-format on
     const rt::UnitRef window = rt::LoadWindow(def);
     QWidget* shown = rt::detail::WidgetOf(window);
     ASSERT_NE(shown, nullptr);

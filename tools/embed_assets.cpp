@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         table += "    {\"" + name + "\", {data" + std::to_string(count) + ", " + std::to_string(bytes.size()) + "}},\n";
         ++count;
     }
-    out += "\nconst std::array<BuiltInPictureEntry, " + std::to_string(count) + "> kEntries = {{\n" + table + "}};\n\n}  // namespace\n\n";
+    out += "\nconst std::array<BuiltInPictureEntry, " + std::to_string(count) + "> kEntries = {{\n" + table +
+           "}};\n\n}  // namespace\n\n";
     out += "std::span<const BuiltInPictureEntry> BuiltInPictures() { return kEntries; }\n";
     std::ofstream o(argv[1], std::ios::binary);
     o << out;

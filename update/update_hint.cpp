@@ -2,7 +2,4 @@
 
 #include "window_loading.h"
 
-void OnUpdateHintPressed(std::int32_t, std::int32_t, std::int32_t)
-{
-    rt::LoadWindow("UpdateWindow", {}, true);
-}
+void OnUpdateHintPressed(std::int32_t, std::int32_t, std::int32_t) { rt::LoadWindow("UpdateWindow", {}, true); }

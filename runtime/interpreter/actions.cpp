@@ -166,7 +166,8 @@ Failure EndProcessesOf(int folder, const rt::Text& name)
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     for (const auto& pid : victims) {
         while (RunsFile(pid, file)) {
-            if (std::chrono::steady_clock::now() >= deadline) return "Taskkill " + name + ": process " + pid + " did not end";
+            if (std::chrono::steady_clock::now() >= deadline)
+                return "Taskkill " + name + ": process " + pid + " did not end";
             std::this_thread::sleep_for(10ms);
         }
     }

@@ -42,15 +42,18 @@ private:
     Failure Step(const Command& c)
     {
         switch (c.kind) {
-        case CommandKind::Taskkill: return EndProcessesOf(folder_, c.names[0]);
+        case CommandKind::Taskkill:
+            return EndProcessesOf(folder_, c.names[0]);
         case CommandKind::Delete:
             if (IsReplacement()) return Replace(c.names[0], commands_[++at_].names[0]);
             return DeleteFileNamed(folder_, c.names[0]);
-        case CommandKind::Rename: return RenameFile(folder_, c.names[0], c.names[1]);
+        case CommandKind::Rename:
+            return RenameFile(folder_, c.names[0], c.names[1]);
         case CommandKind::Start:
             if (replacement_ && replacement_->swapped && replacement_->name == c.names[0]) return StartReplaced();
             return StartDetached(folder_, c.names[0]);
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
 
@@ -101,7 +104,8 @@ private:
         const Replacement r = *std::exchange(replacement_, std::nullopt);
         // The new program goes either way: replaced by the old one, or
         // removed where it never took the old one's place.
-        const Failure back = r.swapped ? ReplaceFile(folder_, r.download, r.name) : DeleteFileNamed(folder_, r.download);
+        const Failure back = r.swapped ? ReplaceFile(folder_, r.download, r.name)
+                                       : DeleteFileNamed(folder_, r.download);
         if (back) {
             std::fprintf(errors_, "vellumo-cmd: %s\n", back->c_str());
             if (r.swapped) return;  // the new program stays where it is
@@ -136,7 +140,8 @@ int RunScript(int folder, const std::vector<rt::Text>& lines, std::string_view s
         Command command = ParseLine(lines[i], scriptName);
         if (command.kind == CommandKind::Unknown || command.kind == CommandKind::Refused) {
             std::fprintf(errors, "vellumo-cmd: line %zu %s: %s\n", i + 1,
-                         command.kind == CommandKind::Unknown ? "is no command of ours" : "names a file outside the folder",
+                         command.kind == CommandKind::Unknown ? "is no command of ours"
+                                                              : "names a file outside the folder",
                          lines[i].c_str());
             return 1;
         }

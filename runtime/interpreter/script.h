@@ -17,8 +17,8 @@ enum class CommandKind {
     Rename,    // names[0] to names[1]
     Start,     // names[0]
     Exit,
-    Unknown,   // no command of ours: stops the script
-    Refused,   // names a file outside the current directory: stops the script
+    Unknown,  // no command of ours: stops the script
+    Refused,  // names a file outside the current directory: stops the script
 };
 
 struct Command {

@@ -16,8 +16,8 @@ namespace rt::detail {
 // How source pixels 0..sourceLength-1 fall into cells 0..cells-1 of one axis,
 // in units where a source pixel is `cells` long and a cell `sourceLength`.
 struct AxisSpan {
-    int first = 0;              // the source pixel where the cell begins
-    int last = 0;               // the one where it ends
+    int first = 0;                 // the source pixel where the cell begins
+    int last = 0;                  // the one where it ends
     std::uint64_t firstShare = 0;  // the part of `first` inside the cell
     std::uint64_t lastShare = 0;   // the part of `last`, when it is not `first`
 };
@@ -65,7 +65,7 @@ private:
     std::vector<std::uint16_t> recentSums_[2];
     int recentRows_[2] = {0, 0};
     int columnRow_[2] = {-1, -1};
-    QImage out_;                        // written straight when nothing shrinks
+    QImage out_;  // written straight when nothing shrinks
 };
 
 // Runs of one colour, as run-length codes give them: the cost follows the

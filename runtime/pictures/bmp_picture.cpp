@@ -35,7 +35,10 @@ struct Channel {
         }
         scale = (255ull * 65536 + m - 1) / m;
     }
-    int Of(std::uint32_t value) const { return int(std::min<std::uint64_t>(255, (((value & mask) >> shift) * scale) >> 16)); }
+    int Of(std::uint32_t value) const
+    {
+        return int(std::min<std::uint64_t>(255, (((value & mask) >> shift) * scale) >> 16));
+    }
 };
 
 struct Layout {
@@ -46,7 +49,7 @@ struct Layout {
     std::uint32_t compression = kRgb;
     std::uint64_t pixelOffset = 0;
     std::uint64_t stride = 0;
-    std::uint64_t rowBytes = 0;  // of pixels, without the padding to four bytes
+    std::uint64_t rowBytes = 0;       // of pixels, without the padding to four bytes
     std::array<QRgb, 256> palette{};  // black past the file's own entries
     Channel red, green, blue;
 
@@ -57,11 +60,16 @@ struct Layout {
 bool Known(int bits, std::uint32_t compression)
 {
     switch (compression) {
-    case kRgb: return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    case kRle8: return bits == 8;
-    case kRle4: return bits == 4;
-    case kBitFields: return bits == 16 || bits == 32;
-    default: return false;
+    case kRgb:
+        return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kRle8:
+        return bits == 8;
+    case kRle4:
+        return bits == 4;
+    case kBitFields:
+        return bits == 16 || bits == 32;
+    default:
+        return false;
     }
 }
 

@@ -25,7 +25,8 @@ int Read(GifFileType* gif, GifByteType* into, int count)
 {
     auto& in = *static_cast<Input*>(gif->UserData);
     const std::uint64_t end = std::min(in.source.size(), kMaxGifBytes);
-    const std::size_t n = std::size_t(std::min<std::uint64_t>(std::uint64_t(std::max(count, 0)), end - std::min(end, in.offset)));
+    const std::size_t n = std::size_t(
+        std::min<std::uint64_t>(std::uint64_t(std::max(count, 0)), end - std::min(end, in.offset)));
     if (n == 0 || !in.source.ReadAt(in.offset, into, n)) return 0;
     in.offset += n;
     return int(n);

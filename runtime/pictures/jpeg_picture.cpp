@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
-#include <cstring>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -62,7 +62,8 @@ void OnProgress(j_common_ptr common)
     if (cinfo->input_scan_number == d.lastScan) return;
     d.lastScan = cinfo->input_scan_number;
     for (int i = 0; i < cinfo->comps_in_scan; ++i)
-        d.blockVisits += std::uint64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
+        d.blockVisits += std::uint64_t(cinfo->cur_comp_info[i]->width_in_blocks) *
+                         cinfo->cur_comp_info[i]->height_in_blocks;
     if (++d.scans > kMaxJpegScans || d.blockVisits > kMaxJpegBlockVisits) Fail(common);
 }
 
@@ -108,15 +109,15 @@ QImageIOHandler::Transformations Orientation(const jpeg_decompress_struct& cinfo
     using T = QImageIOHandler;
     // By EXIF value; 0 and values past 8 name no orientation.
     static constexpr T::Transformation kTurns[] = {
-        T::TransformationNone,                          //
-        T::TransformationNone,                          // 1: stored upright
-        T::TransformationMirror,                        // 2
-        T::TransformationRotate180,                     // 3: stored upside down
-        T::TransformationFlip,                          // 4
-        T::TransformationFlipAndRotate90,               // 5
-        T::TransformationRotate90,                      // 6: stored turned left
-        T::TransformationMirrorAndRotate90,             // 7
-        T::TransformationRotate270,                     // 8: stored turned right
+        T::TransformationNone,               //
+        T::TransformationNone,               // 1: stored upright
+        T::TransformationMirror,             // 2
+        T::TransformationRotate180,          // 3: stored upside down
+        T::TransformationFlip,               // 4
+        T::TransformationFlipAndRotate90,    // 5
+        T::TransformationRotate90,           // 6: stored turned left
+        T::TransformationMirrorAndRotate90,  // 7
+        T::TransformationRotate270,          // 8: stored turned right
     };
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1 || m->data_length < 14 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
@@ -149,7 +150,9 @@ QImage Upright(const QImage& image, QImageIOHandler::Transformations t)
 unsigned ScaleDenominator(const jpeg_decompress_struct& cinfo, int boxWidth, int boxHeight)
 {
     for (unsigned denominator : {8u, 4u, 2u}) {
-        const auto cover = [&](JDIMENSION side, int want) { return (side + denominator - 1) / denominator >= JDIMENSION(want); };
+        const auto cover = [&](JDIMENSION side, int want) {
+            return (side + denominator - 1) / denominator >= JDIMENSION(want);
+        };
         if (cover(cinfo.image_width, boxWidth) && cover(cinfo.image_height, boxHeight)) return denominator;
     }
     return 1;
@@ -170,7 +173,7 @@ bool OrdinarySampling(const jpeg_decompress_struct& cinfo)
 
 std::uint64_t MaxFileBytes(const jpeg_decompress_struct& cinfo)
 {
-    return cinfo.arith_code ? kMaxJpegArithmeticBytes
+    return cinfo.arith_code         ? kMaxJpegArithmeticBytes
            : cinfo.progressive_mode ? kMaxJpegProgressiveBytes
                                     : kMaxJpegSequentialBytes;
 }

@@ -51,16 +51,14 @@ Format FormatOf(const PictureSource& source)
 QImage Fit(const QImage& image, std::optional<QSize> box)
 {
     if (image.isNull() || !box) return image;
-    const QSize size(box->width() > 0 ? box->width() : image.width(), box->height() > 0 ? box->height() : image.height());
+    const QSize size(box->width() > 0 ? box->width() : image.width(),
+                     box->height() > 0 ? box->height() : image.height());
     return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
 
-PictureHandle LoadPicture(ByteView bytes)
-{
-    return Add(PictureSource(bytes));
-}
+PictureHandle LoadPicture(ByteView bytes) { return Add(PictureSource(bytes)); }
 
 PictureHandle LoadPicture(const Text& fileName)
 {
@@ -68,15 +66,9 @@ PictureHandle LoadPicture(const Text& fileName)
     return Add(PictureSource(RegularFile(fileName)));
 }
 
-void UnloadPicture(PictureHandle picture)
-{
-    Store().erase(picture);
-}
+void UnloadPicture(PictureHandle picture) { Store().erase(picture); }
 
-int LivePictureCount()
-{
-    return static_cast<int>(Store().size());
-}
+int LivePictureCount() { return static_cast<int>(Store().size()); }
 
 namespace detail {
 
@@ -87,10 +79,14 @@ QImage DecodePicture(PictureHandle picture, std::optional<QSize> box)
     const PictureSource& source = it->second;
     const QSize decodeBox = box.value_or(QSize());
     switch (FormatOf(source)) {
-    case Format::Jpeg: return Fit(DecodeJpeg(source, decodeBox), box);
-    case Format::Gif: return Fit(DecodeGif(source, decodeBox), box);
-    case Format::Bmp: return Fit(DecodeBmp(source, decodeBox), box);
-    case Format::None: break;
+    case Format::Jpeg:
+        return Fit(DecodeJpeg(source, decodeBox), box);
+    case Format::Gif:
+        return Fit(DecodeGif(source, decodeBox), box);
+    case Format::Bmp:
+        return Fit(DecodeBmp(source, decodeBox), box);
+    case Format::None:
+        break;
     }
     return {};
 }

@@ -29,8 +29,8 @@ std::vector<NameFilter> NameFilters(const Text& filter)
     const TextArray parts = SplitText(filter, "|");
     std::vector<NameFilter> filters;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        filters.push_back({QString::fromStdString(parts[i]),
-                           QString::fromStdString(parts[i + 1]).split(';', Qt::SkipEmptyParts)});
+        filters.push_back(
+            {QString::fromStdString(parts[i]), QString::fromStdString(parts[i + 1]).split(';', Qt::SkipEmptyParts)});
     return filters;
 }
 
@@ -104,11 +104,20 @@ int QtMessageBoxes::Show(const MessageBoxRequest& request)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (request.flags & 0xF0) {
-    case 0x10: icon = QMessageBox::Critical; break;
-    case 0x20: icon = QMessageBox::Question; break;
-    case 0x30: icon = QMessageBox::Warning; break;
-    case 0x40: icon = QMessageBox::Information; break;
-    default: break;
+    case 0x10:
+        icon = QMessageBox::Critical;
+        break;
+    case 0x20:
+        icon = QMessageBox::Question;
+        break;
+    case 0x30:
+        icon = QMessageBox::Warning;
+        break;
+    case 0x40:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
     }
     QMessageBox box(icon, QString::fromStdString(request.title), QString::fromStdString(request.message),
                     QMessageBox::Ok, QApplication::activeWindow());

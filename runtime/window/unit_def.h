@@ -52,9 +52,9 @@ struct UnitLooks {
     std::optional<std::uint32_t> textColor{};
     std::optional<std::uint32_t> backColor{};
     std::optional<std::uint32_t> outlineColor{};  // shape box
-    bool noBorder = false;                      // window without frame, picture box without border
-    bool wordWrap = false;                      // label
-    bool dragsWindow = false;                   // a press and drag moves the window
+    bool noBorder = false;                        // window without frame, picture box without border
+    bool wordWrap = false;                        // label
+    bool dragsWindow = false;                     // a press and drag moves the window
     std::string_view picture{};       // by name (picture_lookup.h): window background, picture box, graphic button
     std::string_view hoverPicture{};  // graphic button under the mouse pointer
     std::string_view icon{};          // window icon
@@ -67,11 +67,11 @@ struct UnitDef {
     std::string_view parent{};  // empty for the window itself
     int left = 0, top = 0, width = 0, height = 0;
     bool tabStop = false;
-    std::string_view text{};  // title, caption, content, button text or link address
+    std::string_view text{};                // title, caption, content, button text or link address
     std::vector<std::string_view> items{};  // combo box items
     UnitLooks looks{};
     std::vector<EventBinding> events{};
-    int interval = 0;           // timer, milliseconds
+    int interval = 0;  // timer, milliseconds
     bool visible = true;
     int dialogType = 0;         // common dialog: 0 open, 1 save
     std::string_view filter{};  // common dialog: "description|patterns"

@@ -43,7 +43,8 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
     case UnitKind::Label:
     case UnitKind::TransparentLabel: {
         // Wrapped lines stand at the layout face's line pitch, whichever face draws them.
-        QLabel* label = d.looks.wordWrap ? new WrappingLabelWidget(ToQ(d.text), parent) : new QLabel(ToQ(d.text), parent);
+        QLabel* label = d.looks.wordWrap ? new WrappingLabelWidget(ToQ(d.text), parent)
+                                         : new QLabel(ToQ(d.text), parent);
         label->setWordWrap(d.looks.wordWrap);
         // A one-line label stands level with the text of the box beside it,
         // which sits in the middle of its height; lines that wrap start at the top.
@@ -77,7 +78,8 @@ QWidget* CreateUnitWidget(const UnitDef& d, QWidget* parent, UnitRef ref, UnitIn
         break;
     }
     case UnitKind::GraphicButton: {
-        auto* button = new GraphicButtonWidget(parent, WindowPixmap(d.looks.picture), WindowPixmap(d.looks.hoverPicture));
+        auto* button = new GraphicButtonWidget(parent, WindowPixmap(d.looks.picture),
+                                               WindowPixmap(d.looks.hoverPicture));
         QObject::connect(button, &QAbstractButton::clicked, button, [ref] { RaiseEvent(ref, Event::Clicked); });
         w = button;
         break;

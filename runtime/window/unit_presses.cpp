@@ -30,8 +30,8 @@ protected:
             if (dragsWindow_) StartDrag(*press);
             const QPoint p = press->position().toPoint();
             const QPointer<PressWatcher> self(this);
-            const bool handled =
-                RaiseEvent(unit_, Event::LeftButtonPressed, p.x(), p.y(), static_cast<int>(press->modifiers()));
+            const bool handled = RaiseEvent(unit_, Event::LeftButtonPressed, p.x(), p.y(),
+                                            static_cast<int>(press->modifiers()));
             // A handler may have destroyed the unit, and this watcher with it.
             if (!self || !widget_) return true;
             widget_->setAttribute(Qt::WA_NoMousePropagation, handled || dragsWindow_);
@@ -59,10 +59,8 @@ private:
     {
         QWidget* window = widget_->window();
         QWindow* handle = window->windowHandle();
-        if (handle && handle->startSystemMove())
-            dragOffset_.reset();
-        else
-            dragOffset_ = press.globalPosition().toPoint() - window->frameGeometry().topLeft();
+        if (handle && handle->startSystemMove()) dragOffset_.reset();
+        else dragOffset_ = press.globalPosition().toPoint() - window->frameGeometry().topLeft();
     }
 
     QPointer<QWidget> widget_;

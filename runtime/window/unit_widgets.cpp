@@ -7,13 +7,13 @@
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
-#include <QRegularExpression>
-#include <QTextLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace rt::detail {
 
@@ -138,8 +138,7 @@ void DropDownListWidget::showPopup()
     QComboBox::showPopup();
 }
 
-ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline)
-    : QWidget(parent), fill_(fill), outline_(outline)
+ShapeWidget::ShapeWidget(QWidget* parent, QColor fill, QColor outline) : QWidget(parent), fill_(fill), outline_(outline)
 {
 }
 

@@ -35,10 +35,7 @@ UnitRef ShowNewWindow(const WindowDef& def, bool modal)
 
 }  // namespace
 
-void RegisterWindowDefinition(const WindowDef& def)
-{
-    Definitions()[std::string(def.name)] = &def;
-}
+void RegisterWindowDefinition(const WindowDef& def) { Definitions()[std::string(def.name)] = &def; }
 
 UnitRef LoadStartWindow(const WindowDef& def)
 {

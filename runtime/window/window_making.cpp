@@ -103,7 +103,7 @@ UnitRef CreateWindow(const WindowDef& def)
         if (AcceptsFocus(d.kind))
             w->setFocusPolicy(d.tabStop ? Qt::StrongFocus
                                         : (d.kind == UnitKind::EditBox || d.kind == UnitKind::ComboBox ? Qt::ClickFocus
-                                                                                                        : Qt::NoFocus));
+                                                                                                       : Qt::NoFocus));
         w->setVisible(d.visible);
     }
     if (background.valid()) window->SetBackground(QPixmap::fromImage(background.get()));

@@ -1,5 +1,5 @@
-#include "picture_lookup.h"
 #include "window_pictures.h"
+#include "picture_lookup.h"
 
 #include <atomic>
 #include <string>

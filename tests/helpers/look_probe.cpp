@@ -92,8 +92,8 @@ void ReportCaptions(QWidget* window)
     if (lines.size() < 2) return;
     const QImage shown = Grab(window);
     const QRect nameBox = InWindow(Widget("编辑框2")).adjusted(3, 3, -3, -3);
-    Report("caption.level", std::to_string(InWindow(label).top() + lines[1].first) + "," +
-                                std::to_string(FirstInkRow(shown, nameBox)));
+    Report("caption.level",
+           std::to_string(InWindow(label).top() + lines[1].first) + "," + std::to_string(FirstInkRow(shown, nameBox)));
 }
 
 void ReportFields()
@@ -141,7 +141,8 @@ void ReportLooks(QWidget* window)
     QApplication::processEvents();
     const QImage shown = Grab(window);
     for (std::string_view list : {"组合框3", "组合框2", "组合框1"})
-        Report(std::string("look.") + std::string(list), FieldLook(shown, InWindow(Widget(list)).adjusted(3, 3, -24, -3)));
+        Report(std::string("look.") + std::string(list),
+               FieldLook(shown, InWindow(Widget(list)).adjusted(3, 3, -24, -3)));
     for (std::string_view box : {"编辑框1", "编辑框2", "编辑框3"})
         Report(std::string("look.") + std::string(box), FieldLook(shown, InWindow(Widget(box)).adjusted(3, 3, -3, -3)));
 

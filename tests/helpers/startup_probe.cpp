@@ -4,10 +4,10 @@
 // and message box, and the question the save dialog asks before it replaces
 // EXISTING_FILE. Usage: vellumo_startup_probe EXISTING_FILE [toolkit options...]
 
+#include "common_dialog_unit.h"
 #include "dialogs.h"
 #include "modal_answer.h"
 #include "program.h"
-#include "common_dialog_unit.h"
 #include "window_loading.h"
 
 #include <QApplication>
@@ -35,11 +35,13 @@ QString TextOf(QAbstractButton* button) { return button ? button->text() : QStri
 
 const rt::WindowDef& ProbeWindow()
 {
+    // clang-format off
     static const rt::WindowDef def{"ProbeWindow", {
         {.name = "ProbeWindow", .kind = rt::UnitKind::Window, .width = 100, .height = 100},
         {.name = "dialog", .kind = rt::UnitKind::CommonDialog, .parent = "ProbeWindow",
          .filter = "图片文件(*.bmp)|*.bmp"},
     }};
+    // clang-format on
     return def;
 }
 

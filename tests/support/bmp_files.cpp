@@ -85,7 +85,8 @@ ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown)
             return (c >> 9 & 0x7c00) | (c >> 6 & 0x3e0) | (c >> 3 & 0x1f);
         });
     } else if (bits >= 24) {
-        b.pixels = Rows(width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); }, topDown);
+        b.pixels = Rows(
+            width, height, bits, [&](int x, int y) { return Quarter(x, y, width, height); }, topDown);
     } else {
         b.palette = {fixture_colours::kRed, fixture_colours::kGreen, fixture_colours::kBlue, fixture_colours::kYellow};
         b.pixels = Rows(width, height, bits, [&](int x, int y) {
@@ -98,9 +99,13 @@ ByteSet QuarteredBmp(int header, int bits, int width, int height, bool topDown)
 
 ByteSet ClaimingRleBmp(int bits, int width, int height, int runs)
 {
-    Bmp b{.width = width, .height = height, .bits = bits, .compression = bits == 8 ? 1 : 2,
+    Bmp b{.width = width,
+          .height = height,
+          .bits = bits,
+          .compression = bits == 8 ? 1 : 2,
           .palette = {0x2040c0, 0xe0a020}};
-    for (int i = 0; i < runs; ++i) b.pixels.insert(b.pixels.end(), {255, std::uint8_t(bits == 8 ? i % 2 : (i % 2) * 0x11)});
+    for (int i = 0; i < runs; ++i)
+        b.pixels.insert(b.pixels.end(), {255, std::uint8_t(bits == 8 ? i % 2 : (i % 2) * 0x11)});
     b.pixels.insert(b.pixels.end(), {0, 1});
     return Encode(b);
 }

@@ -19,7 +19,7 @@ struct Bmp {
     int height = 0;
     bool topDown = false;
     int bits = 24;
-    int compression = 0;  // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
+    int compression = 0;                    // 1: run-length 8 bits, 2: run-length 4 bits, 3: bit fields
     std::vector<std::uint32_t> masks = {};  // red, green, blue, after the header
     std::vector<std::uint32_t> palette = {};
     rt::ByteSet pixels = {};  // as stored, bottom row first

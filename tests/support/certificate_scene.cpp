@@ -8,19 +8,16 @@
 #include "renderer.h"
 #include "service_doubles.h"
 #include "template_list.h"
+#include "unit_properties.h"
 #include "unit_registry.h"
 #include "user_actions.h"
-#include "unit_properties.h"
 #include "window_loading.h"
 
 #include <QComboBox>
 
 namespace scene {
 
-CertificateScene::CertificateScene()
-{
-    SetDate(2026, 12, 25);
-}
+CertificateScene::CertificateScene() { SetDate(2026, 12, 25); }
 
 void CertificateScene::Choose(int category, int index)
 {

@@ -30,9 +30,9 @@ public:
     void Unselect(std::string_view listName);
     void SetDate(int year, int month, int day);
 
-    QImage Render();               // RenderCertificate, then the hidden canvas
-    QImage Hidden() const;         // the hidden canvas as a save would write it
-    QImage Visible() const;        // 画板1
+    QImage Render();         // RenderCertificate, then the hidden canvas
+    QImage Hidden() const;   // the hidden canvas as a save would write it
+    QImage Visible() const;  // 画板1
 
     // Writes a file into the scene's folder and gives its path.
     std::string WriteFile(std::string_view name, const rt::ByteSet& bytes);

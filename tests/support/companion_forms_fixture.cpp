@@ -1,9 +1,9 @@
 #include "companion_forms_fixture.h"
 
+#include "combo_box_items.h"
 #include "input_handlers.h"
 #include "template_catalogue.h"
 #include "template_list.h"
-#include "combo_box_items.h"
 
 #include <QWidget>
 
@@ -23,6 +23,7 @@ std::vector<std::string_view> Items(std::span<const std::string_view> names) { r
 const rt::WindowDef& WiredMainWindow()
 {
     using rt::Event;
+    // clang-format off
     static const rt::WindowDef def{"MainWindow", {
         {.name = "MainWindow", .kind = UnitKind::Window, .width = 526, .height = 566, .text = "Vellumo"},
         {.name = "组合框3", .kind = UnitKind::ComboBox, .parent = "MainWindow", .left = 64, .top = 58, .width = 192,
@@ -45,11 +46,13 @@ const rt::WindowDef& WiredMainWindow()
         {.name = "画板1", .kind = UnitKind::Canvas, .parent = "MainWindow", .left = 16, .top = 125, .width = 500,
          .height = 330, .looks = {.backColor = 0xffffff}},
     }};
+    // clang-format on
     return def;
 }
 
 const std::vector<FormCase>& FormCases()
 {
+    // clang-format off
     static const std::vector<FormCase> cases{
         {"GameCard", 1, 3, &kGameCardFormPlaces, &GameCardFormDefinition,
          {{"编辑框1", "小小~~"}, {"编辑框2", "大大··"}, {"编辑框3", "福建一区"}, {"编辑框4", "舞动青春"}}},
@@ -58,6 +61,7 @@ const std::vector<FormCase>& FormCases()
         {"Divorce", 3, 4, &kDivorceFormPlaces, &DivorceFormDefinition,
          {{"编辑框1", "小明"}, {"编辑框2", "25"}, {"编辑框4", "小红"}, {"编辑框3", "23"}, {"编辑框5", ""}, {"编辑框6", ""}}},
     };
+    // clang-format on
     return cases;
 }
 

@@ -68,7 +68,6 @@ QRect PhotoInterior(const CompanionPhotoPlace& p);
 QRect DifferenceOutside(const QImage& a, const QImage& b, const std::vector<QRect>& excluded);
 int VisibleWindowsTitled(std::string_view title);
 
-
 class CompanionFormsTest : public ::testing::TestWithParam<FormCase> {
 protected:
     void SetUp() override
@@ -134,7 +133,8 @@ protected:
         for (const CompanionPhotoPlace& p : GetParam().places->photos) {
             if (!photos) break;
             const rt::Text path = rt::TrimSpaces(contents.at(p.pathUnit));
-            const rt::PictureHandle photo = rt::FileExists(path) ? rt::LoadPicture(path) : rt::LoadPicture(DefaultPhoto());
+            const rt::PictureHandle photo = rt::FileExists(path) ? rt::LoadPicture(path)
+                                                                 : rt::LoadPicture(DefaultPhoto());
             rt::DrawPicture(scratch, photo, p.left, p.top, p.width, p.height);
             rt::UnloadPicture(photo);
             rt::SetBrushType(scratch, 0);
@@ -155,7 +155,7 @@ protected:
         for (const CompanionTextPlace& place : GetParam().places->writes)
             rt::WriteTextAt(scratch, place.x, place.y,
                             place.source == CompanionSource::IssueNumber ? std::string("10254")
-                                                                          : contents.at(place.unit));
+                                                                         : contents.at(place.unit));
         return pixels::CanvasImage(scratch);
     }
 

@@ -11,14 +11,12 @@ namespace fixture {
 
 namespace {
 
-std::vector<std::string_view> Items(std::span<const std::string_view> names)
-{
-    return {names.begin(), names.end()};
-}
+std::vector<std::string_view> Items(std::span<const std::string_view> names) { return {names.begin(), names.end()}; }
 
 const rt::WindowDef& Definition()
 {
     using rt::UnitKind;
+    // clang-format off
     static const rt::WindowDef def{"MainWindow", {
         {.name = "MainWindow", .kind = UnitKind::Window, .width = 526, .height = 566, .text = "Vellumo"},
         {.name = "组合框3", .kind = UnitKind::ComboBox, .parent = "MainWindow", .left = 64, .top = 58, .width = 192, .height = 20,
@@ -35,6 +33,7 @@ const rt::WindowDef& Definition()
         {.name = "画板1", .kind = UnitKind::Canvas, .parent = "MainWindow", .left = 16, .top = 125, .width = 500, .height = 330,
          .looks = {.backColor = 0xffffff}},
     }};
+    // clang-format on
     return def;
 }
 

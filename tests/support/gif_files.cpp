@@ -49,10 +49,12 @@ ByteSet NoiseGif(int width, int height, long pixels)
 
 ByteSet ScreenClaimingGif()
 {
+    // clang-format off
     return {'G', 'I', 'F', '8', '9', 'a', 0xa0, 0x16, 0xa0, 0x16, 0x80, 0, 0,  // screen, 2 colours
             0xff, 0, 0, 0, 0, 0xff,                                          // red, blue
             0x2c, 0, 0, 0, 0, 4, 0, 4, 0, 0,                                 // image 4 x 4
             2, 4, 0x84, 0x8f, 0x09, 0x05, 0, 0x3b};
+    // clang-format on
 }
 
 }  // namespace gif_files

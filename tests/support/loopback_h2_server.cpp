@@ -20,9 +20,9 @@ LoopbackH2Server::LoopbackH2Server(const std::string& body, Ending ending, bool 
     }
     const QString key = files_.filePath("key.pem"), certificate = files_.filePath("certificate.pem");
     QProcess make;
-    make.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                         "-keyout", key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                         "subjectAltName=IP:127.0.0.1"});
+    make.start(openssl,
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
+                "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!make.waitForFinished(20000) || make.exitCode() != 0) {
         why = "no certificate";
         return;
@@ -34,8 +34,7 @@ LoopbackH2Server::LoopbackH2Server(const std::string& body, Ending ending, bool 
         return;
     }
     bodyFile.close();
-    const QString mode =
-        QString(ending == Ending::Whole ? "whole" : "reset") + (announceLength ? "-length" : "");
+    const QString mode = QString(ending == Ending::Whole ? "whole" : "reset") + (announceLength ? "-length" : "");
     // It ends with the process that started it, even one that ends without
     // its destructors (a death test's child), so that nothing it inherited
     // stays open.

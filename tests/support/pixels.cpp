@@ -14,10 +14,7 @@ QImage CanvasImage(rt::UnitRef canvas)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-std::uint32_t Rgb(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xffffff;
-}
+std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
 
 QRect BoundsOfColor(const QImage& image, std::uint32_t rgb, QRect within)
 {

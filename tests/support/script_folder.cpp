@@ -42,8 +42,7 @@ QByteArray ScriptFolderTest::Read(const QString& path)
 bool ScriptFolderTest::WaitForFile(const QString& path)
 {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!QFileInfo::exists(path) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
+    while (!QFileInfo::exists(path) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     return QFileInfo::exists(path);
 }
 

@@ -58,10 +58,7 @@ std::string ScriptFor(const std::string& n)
            "\r\nDel %0\r\nExit";
 }
 
-std::string LoopbackNobodyListensOn()
-{
-    return "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort());
-}
+std::string LoopbackNobodyListensOn() { return "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()); }
 
 SavedGlobals::SavedGlobals() : settings_(transferSettings), object_(transferObject), total_(downloadTotal)
 {

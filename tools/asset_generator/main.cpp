@@ -29,15 +29,19 @@ void Check(bool written, const QString& path)
     }
 }
 
-JpegKind KindOf(PictureFormat f) { return f == PictureFormat::ProgressiveJpeg ? JpegKind::Progressive : JpegKind::Baseline; }
+JpegKind KindOf(PictureFormat f)
+{
+    return f == PictureFormat::ProgressiveJpeg ? JpegKind::Progressive : JpegKind::Baseline;
+}
 
 bool FontsPresent()
 {
     const QStringList families = QFontDatabase::families();
     bool all = true;
-    for (const char* f : {"AR PL UMing CN", "AR PL UKai CN", "Droid Sans Fallback", "C059", "Z003", "URW Gothic",
-                          "DejaVu Sans"})
-        if (!families.contains(f) && families.filter(QRegularExpression("^" + QRegularExpression::escape(f) + " \\[")).isEmpty()) {
+    for (const char* f :
+         {"AR PL UMing CN", "AR PL UKai CN", "Droid Sans Fallback", "C059", "Z003", "URW Gothic", "DejaVu Sans"})
+        if (!families.contains(f) &&
+            families.filter(QRegularExpression("^" + QRegularExpression::escape(f) + " \\[")).isEmpty()) {
             std::fprintf(stderr, "missing font family %s\n", f);
             all = false;
         }
@@ -83,12 +87,19 @@ int main(int argc, char** argv)
     int problems = 0;
     for (const CertificateTemplate& t : CertificateTemplates()) {
         const QImage card = DrawCard(t);
-        const QString path = assets + "/" + QString::fromUtf8(t.background.data(), static_cast<qsizetype>(t.background.size()));
+        const QString path = assets + "/" +
+                             QString::fromUtf8(t.background.data(), static_cast<qsizetype>(t.background.size()));
         switch (t.format) {
         case PictureFormat::BaselineJpeg:
-        case PictureFormat::ProgressiveJpeg: Check(WriteJpeg(card, path, KindOf(t.format), 88), path); break;
-        case PictureFormat::Gif87a: Check(WriteGif(card, path, GifVersion::Gif87a), path); break;
-        case PictureFormat::Gif89a: Check(WriteGif(card, path, GifVersion::Gif89a), path); break;
+        case PictureFormat::ProgressiveJpeg:
+            Check(WriteJpeg(card, path, KindOf(t.format), 88), path);
+            break;
+        case PictureFormat::Gif87a:
+            Check(WriteGif(card, path, GifVersion::Gif87a), path);
+            break;
+        case PictureFormat::Gif89a:
+            Check(WriteGif(card, path, GifVersion::Gif89a), path);
+            break;
         }
         for (const QString& problem : CheckBlanks(card, t)) {
             std::fprintf(stderr, "%s\n", qPrintable(problem));
@@ -121,7 +132,8 @@ int main(int argc, char** argv)
     for (std::size_t start = 0; start < filled.size(); start += 6) {
         std::vector<QImage> part(filled.begin() + static_cast<long>(start),
                                  filled.begin() + static_cast<long>(std::min(filled.size(), start + 6)));
-        Sheet(part, 2, 1.0).save(root.filePath(QString("contact-sheet-filled-%1.png").arg(start / 6, 2, 10, QChar('0'))));
+        Sheet(part, 2, 1.0)
+            .save(root.filePath(QString("contact-sheet-filled-%1.png").arg(start / 6, 2, 10, QChar('0'))));
     }
     if (problems) std::fprintf(stderr, "%d blanks need attention\n", problems);
     return ok ? 0 : 1;

@@ -190,7 +190,8 @@ int Nearest(const std::vector<QRgb>& palette, QRgb c)
     int best = 0;
     long bestDistance = -1;
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        const long dr = qRed(c) - qRed(palette[i]), dg = qGreen(c) - qGreen(palette[i]), db = qBlue(c) - qBlue(palette[i]);
+        const long dr = qRed(c) - qRed(palette[i]), dg = qGreen(c) - qGreen(palette[i]),
+                   db = qBlue(c) - qBlue(palette[i]);
         const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
         if (bestDistance < 0 || d < bestDistance) {
             bestDistance = d;
@@ -236,7 +237,8 @@ bool WriteGif(const QImage& image, const QString& path, GifVersion version)
     bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) != GIF_ERROR &&
               EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < h; ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), w) != GIF_ERROR;
+        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), w) !=
+             GIF_ERROR;
     GifFreeMapObject(map);
     return EGifCloseFile(gif, &error) != GIF_ERROR && ok;
 }
@@ -291,7 +293,8 @@ bool WriteIco24(const QImage& image, const QString& path)
     for (int y = h - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(andStride, 0);
         for (int x = 0; x < w; ++x)
-            if (qAlpha(argb.pixel(x, y)) < 128) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (qAlpha(argb.pixel(x, y)) < 128)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
     return WriteAll(path, out);

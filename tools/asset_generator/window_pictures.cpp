@@ -178,7 +178,9 @@ QImage DrawButton(int width, int kind, bool over)
     p.setBrush(Qt::NoBrush);
     const double cx = width / 2.0, cy = 8;
     switch (kind) {
-    case 0: p.fillRect(QRectF(cx - 5, cy + 2, 10, 2), Qt::white); break;
+    case 0:
+        p.fillRect(QRectF(cx - 5, cy + 2, 10, 2), Qt::white);
+        break;
     case 1:
         p.setPen(QPen(Qt::white, 1));
         p.drawRect(QRectF(cx - 5, cy - 4, 10, 8));

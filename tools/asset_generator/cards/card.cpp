@@ -11,10 +11,7 @@
 
 namespace {
 
-QColor Rgb(unsigned v)
-{
-    return QColor((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
-}
+QColor Rgb(unsigned v) { return QColor((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff); }
 
 Places PlacesOf(const TemplateLayout& layout)
 {
@@ -96,10 +93,7 @@ void DarkenBetweenPhotoAndFrame(QPainter& p, const Card& c)
 
 }  // namespace
 
-QString Q(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QImage DrawCard(const CertificateTemplate& t)
 {

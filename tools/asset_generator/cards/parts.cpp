@@ -26,10 +26,7 @@ QString CategoryOf(const CertificateTemplate& t)
     return Q(TemplateCatalogue[static_cast<std::size_t>(t.category)].name);
 }
 
-bool IsWideGlyph(const QString& s)
-{
-    return !s.isEmpty() && s[0].unicode() >= 0x4e00;
-}
+bool IsWideGlyph(const QString& s) { return !s.isEmpty() && s[0].unicode() >= 0x4e00; }
 
 void PaperGround(QPainter& p, const Card& c, QColor paper)
 {
@@ -89,10 +86,7 @@ void Corners(QPainter& p, const QRect& box, int gap, int len, QColor colour)
     p.restore();
 }
 
-int LabelEnd(const QString& label, QPoint field)
-{
-    return field.x() - (kit::IsWide(label.back()) ? 2 : 7);
-}
+int LabelEnd(const QString& label, QPoint field) { return field.x() - (kit::IsWide(label.back()) ? 2 : 7); }
 
 void LabelledBlank(QPainter& p, const QString& label, QPoint at, int blankEnd, const QFont& font, QColor ink,
                    QColor rule, bool underline)

@@ -34,10 +34,7 @@ const char* FamilyOf(Face face)
 
 }  // namespace
 
-bool IsWide(QChar c)
-{
-    return c.unicode() >= 0x2e80;
-}
+bool IsWide(QChar c) { return c.unicode() >= 0x2e80; }
 
 QFont Font(Face face, double pixelSize, bool bold)
 {

@@ -116,12 +116,6 @@ void DrawMember(QPainter& p, const Card& c, bool green)
 
 }  // namespace
 
-void design::RedMember(QPainter& p, const Card& c)
-{
-    DrawMember(p, c, false);
-}
+void design::RedMember(QPainter& p, const Card& c) { DrawMember(p, c, false); }
 
-void design::GreenMember(QPainter& p, const Card& c)
-{
-    DrawMember(p, c, true);
-}
+void design::GreenMember(QPainter& p, const Card& c) { DrawMember(p, c, true); }
