@@ -20,10 +20,7 @@ namespace rt {
 
 namespace {
 
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string_view Unquoted(std::string_view text)
 {
@@ -111,8 +108,9 @@ int RunScript(std::string_view script, bool wait, const FolderHandle* given)
     // The script is named to the interpreter within its folder, which is its
     // working folder too.
     const QFileInfo scriptFile(ToQString(script));
-    const FolderHandle own =
-        given ? FolderHandle() : FolderHandle(QFileInfo(scriptFile.absolutePath()).canonicalFilePath().toStdString());
+    const FolderHandle own = given
+                                 ? FolderHandle()
+                                 : FolderHandle(QFileInfo(scriptFile.absolutePath()).canonicalFilePath().toStdString());
     const FolderHandle& folder = given ? *given : own;
     const std::string name = QFile::encodeName(scriptFile.fileName()).toStdString();
     struct stat info {};

@@ -17,8 +17,7 @@ namespace rt {
 // there. With scriptFolder, the script is the file of its name in that open
 // folder, wherever the line's path leads; without, its folder is opened once
 // by the line's path.
-int RunCommandLine(std::string_view commandLine, bool wait, int windowMode,
-                   const FolderHandle* scriptFolder = nullptr);
+int RunCommandLine(std::string_view commandLine, bool wait, int windowMode, const FolderHandle* scriptFolder = nullptr);
 
 // Opens a web address in the default browser, without passing it through a shell.
 bool OpenAddress(std::string_view address);

@@ -61,15 +61,9 @@ Text GetExecutablePath()
     return TextOf(self);
 }
 
-Text GetExecutableName()
-{
-    return QFileInfo(QString::fromStdString(GetExecutablePath())).fileName().toStdString();
-}
+Text GetExecutableName() { return QFileInfo(QString::fromStdString(GetExecutablePath())).fileName().toStdString(); }
 
-Text FolderOf(const Text& path)
-{
-    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
-}
+Text FolderOf(const Text& path) { return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString(); }
 
 Text PathInFolder(const Text& folder, std::string_view name)
 {

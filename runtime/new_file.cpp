@@ -22,7 +22,8 @@ NewFile::NewFile(const Text& path) : NewFile(AT_FDCWD, path) {}
 NewFile::NewFile(int folder, const Text& name) : folder_(folder), name_(name)
 {
     if (name.empty()) return;
-    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                            0666);
     if (fd < 0) return;
     // Held before it is written. Should another run have taken it for a
     // leftover in the moment before the lock, the name no longer leads here.
@@ -30,7 +31,8 @@ NewFile::NewFile(int folder, const Text& name) : folder_(folder), name_(name)
     do {
         locked = ::flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     const bool stillNamed = ::fstat(fd, &held) == 0 &&
                             ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named);
     if (locked == 0 && stillNamed) {
@@ -105,7 +107,8 @@ bool RemoveLeftover(int folder, const Text& name)
     if (fd < 0) return false;
     // The lock is free only when no NewFile holds the file. While it exists
     // under this name, no NewFile can be made there anew.
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
                          ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                          ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named) &&

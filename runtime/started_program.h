@@ -11,8 +11,8 @@
 namespace rt {
 
 struct ProgramStart {
-    int program = -1;  // the program's file, opened (O_PATH is enough)
-    int folder = -1;   // its working folder, opened
+    int program = -1;                    // the program's file, opened (O_PATH is enough)
+    int folder = -1;                     // its working folder, opened
     std::vector<std::string> arguments;  // after the program's own name
     std::string name;                    // its own name, as it sees it
     bool detached = false;               // never waited for; no process is left to reap

@@ -111,8 +111,8 @@ QString CheckedApp(const QString& root, Level level)
 void Put(const QString& path, const std::string& bytes, bool executable)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                                 static_cast<qint64>(bytes.size()))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
         std::_Exit(5);
     file.close();
     if (executable && ::chmod(QFile::encodeName(path).constData(), 0755) != 0) std::_Exit(5);

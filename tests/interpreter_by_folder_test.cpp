@@ -50,10 +50,17 @@ TEST(InterpreterByFolderTest, TheProbeAndTheScriptUseTheInterpreterOfTheOpenFold
         ASSERT_TRUE(top.mkdir("app"));
         const QString app = top.filePath("app"), interpreter = QDir(app).filePath("vellumo-cmd");
         switch (c.beside) {
-        case Beside::Interpreter: ASSERT_TRUE(QFile::copy(RealInterpreter(), interpreter)); break;
-        case Beside::Nothing: break;
-        case Beside::PlainFile: ASSERT_TRUE(Put(interpreter, "not a program", false)); break;
-        case Beside::LinkToIt: ASSERT_TRUE(QFile::link(RealInterpreter(), interpreter)); break;
+        case Beside::Interpreter:
+            ASSERT_TRUE(QFile::copy(RealInterpreter(), interpreter));
+            break;
+        case Beside::Nothing:
+            break;
+        case Beside::PlainFile:
+            ASSERT_TRUE(Put(interpreter, "not a program", false));
+            break;
+        case Beside::LinkToIt:
+            ASSERT_TRUE(QFile::link(RealInterpreter(), interpreter));
+            break;
         }
         ASSERT_TRUE(Put(QDir(app).filePath("run.bat"), "@echo off\r\nDel gone.txt\r\nExit", false));
         ASSERT_TRUE(Put(QDir(app).filePath("gone.txt"), "", false));
@@ -69,7 +76,8 @@ TEST(InterpreterByFolderTest, TheProbeAndTheScriptUseTheInterpreterOfTheOpenFold
 
         testsupport::UseScriptInterpreter(interpreter.toStdString());
         EXPECT_EQ(rt::ScriptInterpreterReady(folder), c.ready);
-        const int status = rt::RunCommandLine("\"" + planted.filePath("run.bat").toStdString() + "\"", true, 1, &folder);
+        const int status = rt::RunCommandLine("\"" + planted.filePath("run.bat").toStdString() + "\"", true, 1,
+                                              &folder);
         testsupport::UseScriptInterpreter(std::nullopt);
 
         EXPECT_EQ(status, c.ready ? 0 : -1);

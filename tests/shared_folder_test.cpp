@@ -39,8 +39,7 @@ std::vector<unsigned char> AclGranting(std::uint32_t otherUser, std::uint16_t pe
 
 bool SetAcl(const QString& folder, const std::vector<unsigned char>& acl)
 {
-    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", acl.data(), acl.size(), 0) ==
-           0;
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
 }
 
 // Each case makes "above/app" in a fresh folder and judges "app".
@@ -145,7 +144,8 @@ TEST(SharedFolderTest, AnOpenFolderIsJudgedWhereverItHasBeenMoved)
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath("first/app"));
         ASSERT_TRUE(QDir(dir.path()).mkpath("second"));
-        const QByteArray first = QFile::encodeName(dir.filePath("first")), second = QFile::encodeName(dir.filePath("second"));
+        const QByteArray first = QFile::encodeName(dir.filePath("first")),
+                         second = QFile::encodeName(dir.filePath("second"));
         ASSERT_EQ(::chmod(first.constData(), c.aboveMode), 0);
         ASSERT_EQ(::chmod(second.constData(), c.movedToMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("first/app")).constData(), 0755), 0);

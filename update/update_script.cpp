@@ -29,10 +29,7 @@ rt::Text UpdateFolder() { return CurrentUpdatePlaces().folder; }
 
 rt::FolderHandle OpenUpdateFolder() { return rt::FolderHandle(UpdateFolder()); }
 
-rt::Text InUpdateFolder(std::string_view fileName)
-{
-    return rt::PathInFolder(UpdateFolder(), fileName);
-}
+rt::Text InUpdateFolder(std::string_view fileName) { return rt::PathInFolder(UpdateFolder(), fileName); }
 
 rt::Text ProgramName() { return CurrentUpdatePlaces().programName(); }
 
@@ -132,8 +129,7 @@ std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& ex
     return std::move(gbk->bytes);
 }
 
-UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder,
-                                      const std::function<rt::Text()>& executableName)
+UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder, const std::function<rt::Text()>& executableName)
 {
     // Checked again: the folder may have changed during the download.
     if (rt::OthersCanWriteFolder(folder)) return UpdateRefusal::SharedFolder;
@@ -142,9 +138,12 @@ UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder,
     if (!bytes) return UpdateRefusal::NameNotCarried;
     const rt::Text script(kScriptFileName), download(kDownloadFileName);
     switch (rt::WriteNewFile(folder.fd(), script, *bytes)) {
-    case rt::NewFileWrite::Written: break;
-    case rt::NewFileWrite::NameTaken: return UpdateRefusal::ScriptInTheWay;
-    case rt::NewFileWrite::WriteFailed: return UpdateRefusal::ScriptNotWritten;
+    case rt::NewFileWrite::Written:
+        break;
+    case rt::NewFileWrite::NameTaken:
+        return UpdateRefusal::ScriptInTheWay;
+    case rt::NewFileWrite::WriteFailed:
+        return UpdateRefusal::ScriptNotWritten;
     }
     // Only a whole program takes the old one's place. No other script can
     // take the download while ours holds the name.

@@ -28,15 +28,15 @@ inline constexpr std::string_view kScriptFileName = "5update.bat";
 // Why an update does not go on. The program is left as it is.
 enum class UpdateRefusal {
     None,
-    SharedFolder,    // other users can change the program's folder
-    NameNotCarried,  // the script cannot hold the program's name as it is
-    ScriptInTheWay,  // 5update.bat is there already (another update's, or planted) or cannot be made
-    NoDownload,      // the downloaded program is no longer there
-    WorkingFileName,      // the program is named like a file the update makes or deletes
-    NoInterpreter,        // vellumo-cmd is not beside the program, or does not run
-    ScriptNotWritten,     // the script could not be written whole (a full disk)
-    ScriptNotStarted,     // the script was written, but could not be run: removed again
-    ScriptFailed,         // the script ran but did not finish; it put the old program back
+    SharedFolder,      // other users can change the program's folder
+    NameNotCarried,    // the script cannot hold the program's name as it is
+    ScriptInTheWay,    // 5update.bat is there already (another update's, or planted) or cannot be made
+    NoDownload,        // the downloaded program is no longer there
+    WorkingFileName,   // the program is named like a file the update makes or deletes
+    NoInterpreter,     // vellumo-cmd is not beside the program, or does not run
+    ScriptNotWritten,  // the script could not be written whole (a full disk)
+    ScriptNotStarted,  // the script was written, but could not be run: removed again
+    ScriptFailed,      // the script ran but did not finish; it put the old program back
 };
 // The message that tells the user.
 std::string RefusalMessage(UpdateRefusal refusal);
@@ -66,8 +66,7 @@ std::optional<rt::ByteSet> UpdateScriptBytes(const std::function<rt::Text()>& ex
 // Refused, with nothing run, when the folder is shared (checked again), a
 // name cannot be carried, the script cannot be made new, or the download is
 // not (or no longer) a program of this platform.
-UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder,
-                                      const std::function<rt::Text()>& executableName);
+UpdateRefusal WriteAndRunUpdateScript(const rt::FolderHandle& folder, const std::function<rt::Text()>& executableName);
 // The same in OpenUpdateFolder().
 UpdateRefusal WriteAndRunUpdateScript(const std::function<rt::Text()>& executableName);
 

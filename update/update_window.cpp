@@ -7,8 +7,8 @@
 #include "program.h"
 #include "program_file.h"
 #include "transfer_globals.h"
-#include "update_script.h"
 #include "unit_properties.h"
+#include "update_script.h"
 #include "window_loading.h"
 
 #include <algorithm>
@@ -77,10 +77,7 @@ const rt::WindowDef& UpdateWindow()
     return def;
 }
 
-void RegisterUpdateWindow()
-{
-    rt::RegisterWindowDefinition(UpdateWindow());
-}
+void RegisterUpdateWindow() { rt::RegisterWindowDefinition(UpdateWindow()); }
 
 void OnUpdateWindowCreated()
 {
@@ -94,8 +91,7 @@ void OnUpdateWindowCreated()
                            0x10, "提示");
         return;
     }
-    if (const auto refusal = RefusalBeforeDownload(folder); refusal != UpdateRefusal::None)
-        return TellRefusal(refusal);
+    if (const auto refusal = RefusalBeforeDownload(folder); refusal != UpdateRefusal::None) return TellRefusal(refusal);
     transferSettings->sourceAddress = maker::UpdateDownloadAddress();
     transferSettings->localPath = InUpdateFolder(kDownloadFileName);
     transferSettings->notifyRoutine = &OnTransferNotify;
@@ -116,10 +112,7 @@ void OnUpdateWindowCreated()
     rt::ShowMessageBox("下载失败：无法开始下载新版本。", 0x10, "提示");
 }
 
-void OnUpdateCloseClicked()
-{
-    rt::CloseWindow(rt::FindWindow(kWindow));
-}
+void OnUpdateCloseClicked() { rt::CloseWindow(rt::FindWindow(kWindow)); }
 
 int ProgressPosition(double bytes, double total, int maximum)
 {

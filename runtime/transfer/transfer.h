@@ -16,8 +16,8 @@ namespace rt {
 
 // The routine a transfer calls with five 32-bit integers, the event first, on
 // the transfer's own thread. Its result is ignored.
-using TransferNotifyRoutine = std::int32_t (*)(std::int32_t event, std::int32_t a, std::int32_t b,
-                                               std::int32_t c, std::int32_t d);
+using TransferNotifyRoutine = std::int32_t (*)(std::int32_t event, std::int32_t a, std::int32_t b, std::int32_t c,
+                                               std::int32_t d);
 
 // Events, with what the integers after the event hold (a is always 0):
 //   TransferSizeKnown  b = total size in bytes (capped at INT32_MAX), as soon
@@ -35,16 +35,16 @@ enum TransferEvent : std::int32_t {
 };
 
 enum TransferError : std::int32_t {
-    TransferConnectFailed = 1,   // no connection (refused, no such host)
-    TransferHttpStatus = 2,      // the answer was not 200, the whole file
-    TransferIncomplete = 3,      // not the announced bytes, two lengths, or the end could not be verified
-    TransferTimedOut = 4,        // no connection in time, too slow for too long, or past the deadline
-    TransferLocalFile = 5,       // the file could not be written or moved into place
-    TransferInsecure = 6,        // TLS failed, or the certificate was not accepted
+    TransferConnectFailed = 1,  // no connection (refused, no such host)
+    TransferHttpStatus = 2,     // the answer was not 200, the whole file
+    TransferIncomplete = 3,     // not the announced bytes, two lengths, or the end could not be verified
+    TransferTimedOut = 4,       // no connection in time, too slow for too long, or past the deadline
+    TransferLocalFile = 5,      // the file could not be written or moved into place
+    TransferInsecure = 6,       // TLS failed, or the certificate was not accepted
     TransferOtherError = 7,
-    TransferTooLarge = 8,        // the body outgrew the ceiling
-    TransferNotAccepted = 9,     // complete, but the acceptance check refused it
-    TransferStreamError = 10,    // the HTTP/2 stream failed (libcurl's 92) or the connection broke its framing
+    TransferTooLarge = 8,      // the body outgrew the ceiling
+    TransferNotAccepted = 9,   // complete, but the acceptance check refused it
+    TransferStreamError = 10,  // the HTTP/2 stream failed (libcurl's 92) or the connection broke its framing
 };
 
 // Members in the order of the original record. The transfer reads the

@@ -45,10 +45,8 @@ struct TransferJob {
     ~TransferJob()
     {
         if (!thread.joinable()) return;
-        if (thread.get_id() == std::this_thread::get_id())
-            thread.detach();
-        else
-            thread.join();
+        if (thread.get_id() == std::this_thread::get_id()) thread.detach();
+        else thread.join();
     }
 };
 

@@ -96,7 +96,8 @@ void RunTransfer(TransferJob& job)
     job.file = std::move(partial->file);
     auto handle = NewCurlHandle();
     job.curl = handle.get();
-    if (!job.curl || !PrepareRequest(job.curl, job.address, job.policy.trustedCaFile)) return Fail(job, TransferOtherError, 0);
+    if (!job.curl || !PrepareRequest(job.curl, job.address, job.policy.trustedCaFile))
+        return Fail(job, TransferOtherError, 0);
     SetOptions(job, job.curl);
     const CURLcode result = curl_easy_perform(job.curl);
     const long status = ResponseCode(job.curl);

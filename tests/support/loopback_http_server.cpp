@@ -22,15 +22,24 @@ constexpr auto kRequestTimeout = std::chrono::seconds(5);
 const char* Reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -46,8 +55,7 @@ LoopbackHttpServer::LoopbackHttpServer(std::chrono::seconds lifetime, int maxCon
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 ||
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 16) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(listener_);
         listener_ = -1;
@@ -175,8 +183,8 @@ void LoopbackHttpServer::Serve(int client)
     // Read the request head.
     std::string request;
     const auto requestDeadline = std::chrono::steady_clock::now() + kRequestTimeout;
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequestBytes &&
-           !stopping_.load() && std::chrono::steady_clock::now() < requestDeadline) {
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequestBytes && !stopping_.load() &&
+           std::chrono::steady_clock::now() < requestDeadline) {
         pollfd waiting{client, POLLIN, 0};
         if (::poll(&waiting, 1, static_cast<int>(kSlice.count())) <= 0) continue;
         char buffer[2048];
@@ -223,8 +231,7 @@ void LoopbackHttpServer::Serve(int client)
     case Reply::Endless: {
         const bool endless = route.reply == Reply::Endless;
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
-        if (route.chunkedEncoding)
-            head += "Transfer-Encoding: chunked\r\n";
+        if (route.chunkedEncoding) head += "Transfer-Encoding: chunked\r\n";
         else if (route.announceLength && !endless)
             head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
         for (const auto& [name, value] : route.headers) head += name + ": " + value + "\r\n";

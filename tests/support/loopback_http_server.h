@@ -48,8 +48,7 @@ public:
         std::function<void()> halfway = {};
     };
 
-    explicit LoopbackHttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60),
-                                int maxConnections = 64);
+    explicit LoopbackHttpServer(std::chrono::seconds lifetime = std::chrono::seconds(60), int maxConnections = 64);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

@@ -148,10 +148,7 @@ void RunCommandsWith(std::function<int(std::string_view, bool)> runner)
     commandRunnerDouble.answer.Set(std::move(runner));
 }
 
-void BeforeCommandsRun(std::function<void(std::string_view)> hook)
-{
-    commandRunnerDouble.before.Set(std::move(hook));
-}
+void BeforeCommandsRun(std::function<void(std::string_view)> hook) { commandRunnerDouble.before.Set(std::move(hook)); }
 
 void EndProcessWith(std::function<void(int)> end) { processEndDouble.answer.Set(std::move(end)); }
 
