@@ -3,7 +3,7 @@
 rt::TransferSettings* transferSettings = nullptr;
 rt::FileTransfer* transferObject = nullptr;
 double downloadTotal = 0.0;
-bool downloadRunning = false;
+rt::FolderHandle downloadFolder;
 
 void InitGlobals()
 {

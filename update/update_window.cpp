@@ -37,10 +37,6 @@ void TellRefusal(UpdateRefusal refusal)
     rt::ShowMessageBox(RefusalMessage(refusal), 0x10, "提示");
 }
 
-// The program's folder as this run's download opened and checked it; the
-// download, the script and the interpreter all go through it.
-rt::FolderHandle downloadFolder;
-
 // The folder the finished download went to: the one held since its start
 // while it still stands for the update folder, else the folder opened now.
 rt::FolderHandle TakeDownloadFolder()
@@ -82,7 +78,7 @@ void RegisterUpdateWindow() { rt::RegisterWindowDefinition(UpdateWindow()); }
 void OnUpdateWindowCreated()
 {
     if (!transferSettings || !transferObject) return;
-    if (downloadRunning && transferObject->handle) return;
+    if (downloadFolder && transferObject->handle) return;
     rt::FolderHandle folder = OpenUpdateFolder();
     if (!folder || !rt::FolderTakesNewFiles(folder)) {
         SetCaptionIfOpen(kFailed);
@@ -105,7 +101,6 @@ void OnUpdateWindowCreated()
     };
     if (rt::StartTransferInto(*transferObject, *transferSettings, folder, isProgram)) {
         downloadFolder = std::move(folder);
-        downloadRunning = true;
         return;
     }
     SetCaptionIfOpen(kFailed);
@@ -147,14 +142,13 @@ std::int32_t OnTransferNotify(std::int32_t event, std::int32_t, std::int32_t b, 
 
 void OnDownloadFinished()
 {
-    downloadRunning = false;
+    const rt::FolderHandle folder = TakeDownloadFolder();
     rt::ShowMessageBox("下载完成", 0x40, "提示");
-    TellRefusal(WriteUpdateScript(TakeDownloadFolder()));
+    TellRefusal(WriteUpdateScript(folder));
 }
 
 void OnDownloadFailed(std::int32_t error, std::int32_t detail)
 {
-    downloadRunning = false;
     downloadFolder = rt::FolderHandle();
     SetCaptionIfOpen(kFailed);
     rt::ShowMessageBox(FailureMessage(error, detail), 0x10, "提示");

@@ -21,7 +21,7 @@ void ResetProcessState()
     // Stops a running download, so that nothing more is queued.
     FreeGlobals();
     downloadTotal = 0.0;
-    downloadRunning = false;
+    downloadFolder = rt::FolderHandle();
     // Work queued for the user-interface thread (a finished download, a hint)
     // belongs to the test that ended; run later, it would meet another's answers.
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
